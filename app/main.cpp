@@ -1,0 +1,10 @@
+#include "Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    miravesk::TForm1 form;
+    form.show();
+    return QApplication::exec();
+}

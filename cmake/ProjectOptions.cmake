@@ -1,0 +1,20 @@
+# Compiler settings shared by every target of the project.
+add_library(miravesk_options INTERFACE)
+add_library(Miravesk::options ALIAS miravesk_options)
+
+target_compile_options(miravesk_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+if(MIRAVESK_WARNINGS_AS_ERRORS)
+    target_compile_options(miravesk_options INTERFACE -Werror)
+endif()
+
+if(MIRAVESK_SANITIZE)
+    target_compile_options(miravesk_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(miravesk_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()

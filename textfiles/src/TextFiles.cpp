@@ -1,0 +1,1 @@
+#include "miravesk/TextFiles.h"

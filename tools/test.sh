@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with warnings as errors and runs every test
+# headless: once in Release, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/tools/install-deps.sh"
+
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+run_suite() {
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja -DMIRAVESK_WARNINGS_AS_ERRORS=ON \
+        -DMIRAVESK_BUILD_BENCH=ON "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+echo "== Release build and tests"
+run_suite "$root/build/test-release" -DCMAKE_BUILD_TYPE=Release
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build and tests"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_suite "$root/build/test-asan" -DCMAKE_BUILD_TYPE=Debug -DMIRAVESK_SANITIZE=ON
