@@ -4,23 +4,44 @@
 #include <cstring>
 
 namespace miravesk {
+namespace {
 
-Recoder::Recoder(const RuleTable& table) : table_(table) {
-    for (std::size_t i = 0; i < kMappedCount; ++i) {
-        const auto ch = static_cast<char16_t>(kFirstMapped + i);
-        Entry& entry = entries_[i];
+// The plain form of the loop, for tables with long replacements and for one-off lines where
+// building the fast table would cost more than it saves. out needs room for
+// line.size() * kRuleTextCapacity units.
+char16_t* RecodeSlotBySlot(std::u16string_view line, const RuleTable& table, char16_t* out) {
+    for (const char16_t ch : line) {
         const std::optional<SlotIndex> slot = SlotOfUnicode(ch);
         if (!slot) {
-            entry = {ch, 1};
+            *out++ = ch;
             continue;
         }
-        const RuleText& rule = table_.texts[static_cast<std::size_t>(*slot)];
-        std::uint64_t packed = 0;
-        for (std::size_t u = 0; u < rule.length && u < 4; ++u)
-            packed |= std::uint64_t{rule.units[u]} << (16 * u);
-        entry = {packed, rule.length};
+        const RuleText& rule = table.texts[static_cast<std::size_t>(*slot)];
+        std::memcpy(out, rule.units.data(), sizeof rule.units);
+        out += rule.length;
+    }
+    return out;
+}
+
+} // namespace
+
+Recoder::Recoder(const RuleTable& table) : table_(table) {
+    constexpr std::size_t kFastPathUnits = 3;
+    for (const RuleText& rule : table_.texts)
         maxUnitsPerChar_ = std::max<std::size_t>(maxUnitsPerChar_, rule.length);
-        fitsWords_ = fitsWords_ && rule.length <= 4;
+    if (maxUnitsPerChar_ > kFastPathUnits)
+        return;
+
+    constexpr std::size_t kUnitValues = 0x10000;
+    words_ = std::make_unique_for_overwrite<std::uint64_t[]>(kUnitValues);
+    for (std::size_t unit = 0; unit < kUnitValues; ++unit)
+        words_[unit] = unit | (std::uint64_t{1} << kCountShift);
+    for (SlotIndex slot = 0; slot < kSlotCount; ++slot) {
+        const RuleText& rule = table_.texts[static_cast<std::size_t>(slot)];
+        std::uint64_t word = std::uint64_t{rule.length} << kCountShift;
+        for (std::size_t u = 0; u < rule.length; ++u)
+            word |= std::uint64_t{rule.units[u]} << (16 * u);
+        words_[UnicodeLetterOfSlot(slot)] = word;
     }
 }
 
@@ -31,38 +52,33 @@ std::size_t Recoder::BufferSizeFor(std::size_t length) const {
 char16_t* Recoder::RecodeInto(std::u16string_view line, char16_t* out) const {
     const char16_t* in = line.data();
     const char16_t* const end = in + line.size();
-    if (fitsWords_) {
-        // Every character costs one 8-byte store; choosing between the table entry and the
-        // character itself without a branch keeps mixed Cyrillic/punctuation text fast.
+    if (words_) {
+        // Loads and 8-byte stores with no branch on the text: the fourth unit of each store is
+        // scratch that the next store overwrites (the buffer has slack for the last one). Four
+        // units a round let the output pointer advance once per round.
+        const std::uint64_t* const words = words_.get();
+        for (; end - in >= 4; in += 4) {
+            const std::uint64_t w0 = words[in[0]];
+            const std::uint64_t w1 = words[in[1]];
+            const std::uint64_t w2 = words[in[2]];
+            const std::uint64_t w3 = words[in[3]];
+            const std::size_t at1 = w0 >> kCountShift;
+            const std::size_t at2 = at1 + (w1 >> kCountShift);
+            const std::size_t at3 = at2 + (w2 >> kCountShift);
+            std::memcpy(out, &w0, sizeof w0);
+            std::memcpy(out + at1, &w1, sizeof w1);
+            std::memcpy(out + at2, &w2, sizeof w2);
+            std::memcpy(out + at3, &w3, sizeof w3);
+            out += at3 + (w3 >> kCountShift);
+        }
         for (; in != end; ++in) {
-            const char16_t ch = *in;
-            const std::size_t index = static_cast<char16_t>(ch - kFirstMapped);
-            const bool mapped = index < kMappedCount;
-            const Entry& entry = entries_[mapped ? index : 0];
-            const std::uint64_t word = mapped ? entry.packed : std::uint64_t{ch};
-            const std::size_t units = mapped ? entry.length : 1;
+            const std::uint64_t word = words[*in];
             std::memcpy(out, &word, sizeof word);
-            out += units;
+            out += word >> kCountShift;
         }
         return out;
     }
-    for (; in != end; ++in) {
-        const char16_t ch = *in;
-        const std::size_t index = static_cast<char16_t>(ch - kFirstMapped);
-        if (index >= kMappedCount) {
-            *out++ = ch;
-            continue;
-        }
-        const std::optional<SlotIndex> slot = SlotOfUnicode(ch);
-        if (!slot) {
-            *out++ = ch;
-            continue;
-        }
-        const RuleText& rule = table_.texts[static_cast<std::size_t>(*slot)];
-        std::memcpy(out, rule.units.data(), sizeof rule.units);
-        out += rule.length;
-    }
-    return out;
+    return RecodeSlotBySlot(line, table_, out);
 }
 
 void Recoder::AppendTo(std::u16string_view line, std::u16string& out) const {
@@ -73,8 +89,9 @@ void Recoder::AppendTo(std::u16string_view line, std::u16string& out) const {
 }
 
 std::u16string RecodeLine(std::u16string_view line, const RuleTable& table) {
-    std::u16string out;
-    Recoder(table).AppendTo(line, out);
+    std::u16string out(line.size() * kRuleTextCapacity + kRuleTextCapacity, u'\0');
+    char16_t* const end = RecodeSlotBySlot(line, table, out.data());
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 

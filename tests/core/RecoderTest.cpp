@@ -92,10 +92,13 @@ TEST(Recoder, AgreesWithTheReferenceOnRandomTablesAndLines) {
             ch = alphabet[random() % alphabet.size()];
         return text;
     };
+    // Up to three units per replacement takes the recoder's table-driven path; longer ones the
+    // plain path.
+    constexpr std::size_t kMaxLengths[] = {3, 4, 12};
     for (int round = 0; round < 300; ++round) {
         RuleTable table;
         for (SlotIndex slot = 0; slot < kSlotCount; ++slot)
-            SetRuleText(table, slot, randomText(round % 3 == 0 ? 12 : 4));
+            SetRuleText(table, slot, randomText(kMaxLengths[round % 3]));
         const Recoder recoder(table);
         std::u16string reused = u"kept ";
         for (int i = 0; i < 5; ++i) {

@@ -3,6 +3,7 @@
 #include "miravesk/RuleTable.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,17 +36,14 @@ public:
     void AppendTo(std::u16string_view line, std::u16string& out) const;
 
 private:
-    struct Entry {
-        std::uint64_t packed; // up to four UTF-16 units, first unit in the low bits
-        std::uint8_t length;  // units written for this character
-    };
-    static constexpr char16_t kFirstMapped = 0x0400;
-    static constexpr std::size_t kMappedCount = 0x60; // U+0400..U+045F
+    // Fast path, used when no replacement is longer than three UTF-16 units: one 64-bit word
+    // per UTF-16 unit value, holding the units to write in its low 48 bits and their count
+    // above them. Only the few cache lines that a text touches are ever loaded.
+    static constexpr unsigned kCountShift = 48;
+    std::unique_ptr<std::uint64_t[]> words_;
 
     RuleTable table_;
-    std::array<Entry, kMappedCount> entries_{};
     std::size_t maxUnitsPerChar_ = 1;
-    bool fitsWords_ = true; // every replacement fits in one 64-bit word
 };
 
 } // namespace miravesk
