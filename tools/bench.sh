@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmarks in Release and runs them.
+# Extra arguments go to every benchmark binary (e.g. --benchmark_filter=Recode).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/tools/install-deps.sh"
+dir="$root/build/bench"
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRAVESK_BUILD_TESTS=OFF \
+    -DMIRAVESK_BUILD_BENCH=ON >/dev/null
+cmake --build "$dir"
+export QT_QPA_PLATFORM=offscreen
+for bench in "$dir"/bench/bench_*; do
+    [[ -x $bench ]] || continue
+    echo "== $(basename "$bench")"
+    "$bench" "$@"
+done
