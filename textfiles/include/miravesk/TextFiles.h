@@ -2,10 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
 namespace miravesk {
+
+// Largest file the source pane is given. A QPlainTextEdit holding 128 MiB of text in lines of
+// usual length takes about ten times that in memory and several seconds to fill, yet stays
+// responsive; much more would put the user's machine, not just the pane, at risk.
+inline constexpr qint64 MaxTextFileBytes = qint64{128} * 1024 * 1024;
 
 // Outcome of loading a text file for the source pane. On success `text` holds the file's text
 // with every line break as a single '\n' (as a QPlainTextEdit holds it) and nothing from the
@@ -22,10 +28,12 @@ LoadedText LoadTextFile(const QString& path);
 
 // The pure part of loading: decoding (UTF-8 when the bytes are valid UTF-8 with non-ASCII
 // characters or a byte-order mark, else Windows-1251), line-break rules and the NUL cut.
+// The byte-order mark is dropped. Bytes that are not valid UTF-8 are read as Windows-1251 even
+// after a byte-order mark, so that no byte of the file is ever replaced.
 QString DecodeTextFile(const QByteArray& bytes);
 
 // The bytes a text is saved as: '\n' becomes CR LF; Windows-1251 when every character fits,
-// else UTF-8 so that nothing is lost.
+// else UTF-8 (without a byte-order mark) so that nothing is lost.
 QByteArray EncodeTextFile(const QString& text);
 
 // Saves atomically; returns the message for the user ("Cannot create file %s" or
