@@ -1,18 +1,206 @@
 #include "miravesk/SettingsStore.h"
 
-namespace miravesk {
+#include "SettingsKeyAccess.h"
+#include "miravesk/RegistryExport.h"
+#include "miravesk/SettingsValueNames.h"
 
-QString DefaultSettingsPath() {
-    return {};
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <optional>
+
+namespace miravesk {
+namespace {
+
+namespace names = value_names;
+
+// The rules of reading, as the registry applies them to each value.
+
+std::optional<std::int32_t> ReadInteger(const QVariant& value) {
+    if (value.typeId() == QMetaType::Int)
+        return value.toInt();
+    // A REG_DWORD of any size but four, and every other type, fails.
+    return std::nullopt;
 }
 
-bool LoadSettings(WindowSettings&, RuleTable& active, const RuleTable& defaults, const QString&) {
-    active = defaults;
+std::optional<bool> ReadFlag(const QVariant& value) {
+    const std::optional<std::int32_t> number = ReadInteger(value);
+    if (!number)
+        return std::nullopt;
+    return *number != 0;
+}
+
+QString CutAtFirstNul(const QString& text) {
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
+}
+
+// A text ends at its first NUL; data of size 0 are the empty text whatever their type; only
+// REG_SZ and REG_EXPAND_SZ (taken as stored) are texts otherwise.
+std::optional<QString> ReadText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString)
+        return CutAtFirstNul(value.toString());
+    if (value.metaType() == QMetaType::fromType<RegistryValue>()) {
+        const auto stored = value.value<RegistryValue>();
+        if (stored.data.isEmpty())
+            return QString();
+        if (stored.type != kRegSz && stored.type != kRegExpandSz)
+            return std::nullopt;
+        const qsizetype nul = stored.data.indexOf('\0');
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(nul < 0 ? stored.data : stored.data.left(nul));
+        if (decoder.hasError())
+            return std::nullopt;
+        return text;
+    }
+    if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty())
+        return QString();
+    return std::nullopt;
+}
+
+// Reads `name` when it is stored and hands the result to `apply`; false when reading failed.
+template <typename Read, typename Apply>
+bool ApplyIfStored(const QSettings& key, QLatin1StringView name, Read read, Apply apply) {
+    if (!key.contains(name))
+        return true;
+    const auto result = read(key.value(name));
+    if (!result)
+        return false;
+    apply(*result);
     return true;
 }
 
-bool SaveSettings(const WindowSettings&, const RuleTable&, const QString&) {
-    return false;
+bool LoadFromKey(WindowSettings& window, RuleTable& active, const RuleTable& defaults,
+                 const QString& path) {
+    // Starting from the defaults leaves no letter without a replacement when some are missing
+    // or unreadable.
+    active = defaults;
+    if (!SettingsKeyExists(path))
+        return true;
+    const std::unique_ptr<QSettings> key = OpenSettingsKey(path);
+    // Found but not opened: only a change between the two steps can cause it; nothing to apply.
+    if (key->status() != QSettings::NoError)
+        return true;
+    if (IsDamagedKey(*key))
+        return false;
+
+    for (SlotIndex slot = 0; slot < kSlotCount; ++slot) {
+        const QString name = LetterValueName(slot);
+        if (!key->contains(name))
+            continue;
+        const std::optional<QString> text = ReadText(key->value(name));
+        if (!text)
+            return false;
+        SetRuleText(active, slot, text->toStdU16String());
+    }
+
+    if (!ApplyIfStored(*key, names::ToolBar, ReadFlag, [&](bool on) { window.SetToolBar(on); }) ||
+        !ApplyIfStored(*key, names::StatusBar, ReadFlag,
+                       [&](bool on) { window.SetStatusBar(on); }) ||
+        !ApplyIfStored(*key, names::ShowHint, ReadFlag, [&](bool on) { window.SetShowHint(on); }))
+        return false;
+    window.SyncViewChecks();
+
+    const auto addStyleWhenSet = [&](QLatin1StringView name, bool FontStyleSet::*member) {
+        return ApplyIfStored(*key, name, ReadFlag, [&](bool on) {
+            if (!on)
+                return;
+            FontStyleSet style = window.FontStyle();
+            style.*member = true;
+            window.SetFontStyle(style);
+        });
+    };
+    if (!ApplyIfStored(*key, names::WordWrap, ReadFlag, [&](bool on) { window.SetWordWrap(on); }) ||
+        !ApplyIfStored(*key, names::FontName, ReadText,
+                       [&](const QString& name) { window.SetFontName(name); }) ||
+        !ApplyIfStored(*key, names::FontSize, ReadInteger,
+                       [&](std::int32_t points) { window.SetFontSize(points); }) ||
+        !ApplyIfStored(*key, names::FontColor, ReadInteger,
+                       [&](std::int32_t color) { window.SetFontColor(color); }) ||
+        // Bold, when set, replaces the whole style; the other three add to it.
+        !ApplyIfStored(*key, names::FontBold, ReadFlag,
+                       [&](bool on) {
+                           if (on)
+                               window.SetFontStyle(FontStyleSet{.bold = true});
+                       }) ||
+        !addStyleWhenSet(names::FontStrikeOut, &FontStyleSet::strikeOut) ||
+        !addStyleWhenSet(names::FontUnderline, &FontStyleSet::underline) ||
+        !addStyleWhenSet(names::FontItalic, &FontStyleSet::italic))
+        return false;
+    window.SyncPaneFonts();
+    return true;
+}
+
+QVariant FlagValue(bool on) {
+    return on ? 1 : 0;
+}
+
+bool SaveToKey(const WindowSettings& window, const RuleTable& active, const QString& path) {
+    const std::unique_ptr<QSettings> key = OpenSettingsKey(path);
+    if (key->status() != QSettings::NoError)
+        return false;
+    // A save that cannot succeed must stop before setting anything: QSettings keeps unsaved
+    // values pending for the file for the rest of the process.
+    if (!key->isWritable())
+        return false;
+    // A damaged file is replaced whole.
+    key->remove(DamagedFileMarker());
+
+    const FontStyleSet style = window.FontStyle();
+    key->setValue(names::ToolBar, FlagValue(window.ToolBar()));
+    key->setValue(names::StatusBar, FlagValue(window.StatusBar()));
+    key->setValue(names::ShowHint, FlagValue(window.ShowHint()));
+    key->setValue(names::WordWrap, FlagValue(window.WordWrap()));
+    key->setValue(names::FontName, window.FontName());
+    key->setValue(names::FontSize, window.FontSize());
+    key->setValue(names::FontColor, window.FontColor());
+    key->setValue(names::FontBold, FlagValue(style.bold));
+    key->setValue(names::FontStrikeOut, FlagValue(style.strikeOut));
+    key->setValue(names::FontUnderline, FlagValue(style.underline));
+    key->setValue(names::FontItalic, FlagValue(style.italic));
+    key->setValue(names::OpenDir, FolderPart(window.OpenFileName()));
+    key->setValue(names::SaveDir, FolderPart(window.SaveFileName()));
+    for (SlotIndex slot = 0; slot < kSlotCount; ++slot)
+        key->setValue(LetterValueName(slot), QString::fromStdU16String(GetRuleText(active, slot)));
+
+    // The settings file is replaced as a whole by a rename; the registry takes value by value.
+    key->sync();
+    return key->status() == QSettings::NoError;
+}
+
+} // namespace
+
+QString DefaultSettingsPath() {
+#ifdef Q_OS_WIN
+    return QString(kSettingsKeyPath);
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           kSettingsKeyName + QStringLiteral(".reg");
+#endif
+}
+
+bool LoadSettings(WindowSettings& window, RuleTable& active, const RuleTable& defaults,
+                  const QString& path) {
+    try {
+        return LoadFromKey(window, active, defaults, path);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SaveSettings(const WindowSettings& window, const RuleTable& active, const QString& path) {
+    try {
+        return SaveToKey(window, active, path);
+    } catch (...) {
+        return false;
+    }
+}
+
+QString FolderPart(const QString& fileName) {
+    const qsizetype last = std::max(
+        {fileName.lastIndexOf(u'\\'), fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u':')});
+    return fileName.left(last + 1);
 }
 
 } // namespace miravesk

@@ -7,16 +7,26 @@
 
 namespace miravesk {
 
-// The per-user settings file (on Windows the registry key HKEY_CURRENT_USER\Velmorin).
+// The per-user settings: on Windows the registry key HKEY_CURRENT_USER\Velmorin, elsewhere the
+// file Velmorin.reg in the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
 QString DefaultSettingsPath();
 
 // Fills `active` from the stored settings (or from `defaults` when nothing is stored) and applies
-// the stored view and font settings to `window`. Never throws; false when a failure ended it.
+// the stored view and font settings to `window`. Every replacement that is not stored, or not
+// read, keeps its default. A value that cannot be read ends the load there, with the earlier
+// steps done; a damaged settings file ends it before anything is set. Never throws; false when a
+// failure ended it.
 bool LoadSettings(WindowSettings& window, RuleTable& active, const RuleTable& defaults,
                   const QString& path = DefaultSettingsPath());
 
-// Writes all 79 values. Never throws; false when nothing was written (the old file stays whole).
+// Writes all 79 values in one go: either the whole new file is in place or the old one is left
+// as it was. Values of other names already stored are kept. Never throws; false when nothing
+// was written.
 bool SaveSettings(const WindowSettings& window, const RuleTable& active,
                   const QString& path = DefaultSettingsPath());
+
+// The folder part of a file name: everything up to and including its last "\", "/" or ":", or
+// the empty text when it holds none ("C:\Texts\a.txt" gives "C:\Texts\").
+QString FolderPart(const QString& fileName);
 
 } // namespace miravesk

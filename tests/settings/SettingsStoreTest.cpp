@@ -1,0 +1,366 @@
+#include "TestSupport.h"
+
+#include "miravesk/SettingsStore.h"
+#include "miravesk/SettingsValueNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace miravesk {
+namespace {
+
+class SettingsStoreTest : public testing::Test {
+protected:
+    QTemporaryDir dir_;
+    QString path_ = dir_.filePath(QStringLiteral("Velmorin.reg"));
+    const RuleTable defaults_ = MakeDefaultRules();
+};
+
+void ExpectUntouchedWindow(const PlainWindowSettings& window) {
+    EXPECT_EQ(window.record, WindowSettingsRecord{});
+    EXPECT_EQ(window.syncViewChecksCalls, 0);
+    EXPECT_EQ(window.syncPaneFontsCalls, 0);
+}
+
+TEST_F(SettingsStoreTest, WithoutAFileLoadsTheDefaultsAndLeavesTheWindowAlone) {
+    PlainWindowSettings window;
+    RuleTable active;
+    EXPECT_TRUE(LoadSettings(window, active, defaults_, path_));
+    EXPECT_TRUE(SameRules(defaults_, active));
+    ExpectUntouchedWindow(window);
+    EXPECT_FALSE(QFileInfo::exists(path_));
+}
+
+TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileCountsAsNoSettings) {
+    ASSERT_TRUE(QDir().mkpath(path_));
+    PlainWindowSettings window;
+    RuleTable active;
+    EXPECT_TRUE(LoadSettings(window, active, defaults_, path_));
+    EXPECT_TRUE(SameRules(defaults_, active));
+    ExpectUntouchedWindow(window);
+    EXPECT_FALSE(SaveSettings(window, active, path_));
+}
+
+struct SavedState {
+    const char* name;
+    WindowSettingsRecord window;
+    RuleTable rules;
+};
+
+RuleTable UnusualRules() {
+    RuleTable rules = MakeDefaultRules();
+    SetRuleText(rules, 0, u"");
+    SetRuleText(rules, 1, u"ẞΩ😀€");
+    SetRuleText(rules, 12, u"\"\\");
+    SetRuleText(rules, 13, u"J\to");
+    SetRuleText(rules, 20, u"abcde");
+    SetRuleText(rules, 30, u"日本");
+    SetRuleText(rules, 31, u"𝄞𝄞𝄞𝄞𝄞");
+    SetRuleText(rules, 64, u" ");
+    SetRuleText(rules, 65, u"");
+    return rules;
+}
+
+WindowSettingsRecord EverythingChanged() {
+    WindowSettingsRecord record;
+    record.toolBar = false;
+    record.statusBar = false;
+    record.showHint = false;
+    record.wordWrap = false;
+    record.fontName = QStringLiteral("Courier New");
+    record.fontSize = 12;
+    record.fontColor = 0x00336699;
+    record.fontStyle = {.bold = true, .italic = true, .underline = true, .strikeOut = true};
+    record.openFileName = QStringLiteral("C:\\Texts\\a.txt");
+    record.saveFileName = QStringLiteral("/tmp/b.txt");
+    return record;
+}
+
+WindowSettingsRecord MixedFlags() {
+    WindowSettingsRecord record;
+    record.toolBar = false;
+    record.showHint = false;
+    record.fontName = QString::fromUtf16(u"Шрифт \"№1\" \\");
+    record.fontSize = 72;
+    record.fontStyle = {.italic = true, .underline = true};
+    return record;
+}
+
+class SaveLoadRoundTripTest : public SettingsStoreTest,
+                              public testing::WithParamInterface<SavedState> {};
+
+TEST_P(SaveLoadRoundTripTest, ALoadIntoAFreshWindowRestoresWhatWasSaved) {
+    const SavedState& saved = GetParam();
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(saved.window), saved.rules, path_));
+
+    PlainWindowSettings window;
+    RuleTable active;
+    EXPECT_TRUE(LoadSettings(window, active, defaults_, path_));
+    EXPECT_TRUE(SameRules(saved.rules, active));
+    WindowSettingsRecord expected = saved.window;
+    // File names are this run's; only their folders are written, and never read back.
+    expected.openFileName.clear();
+    expected.saveFileName.clear();
+    EXPECT_EQ(window.record, expected);
+    EXPECT_EQ(window.syncViewChecksCalls, 1);
+    EXPECT_EQ(window.syncPaneFontsCalls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, SaveLoadRoundTripTest,
+    testing::Values(SavedState{"StartUp", WindowSettingsRecord{}, MakeDefaultRules()},
+                    SavedState{"EverythingChanged", EverythingChanged(), UnusualRules()},
+                    SavedState{"MixedFlagsAndNoReplacements", MixedFlags(), RuleTable{}}),
+    CaseName());
+
+TEST_F(SettingsStoreTest, TheSavedFileReadsLikeARegistryExport) {
+    WindowSettingsRecord record;
+    record.openFileName = QStringLiteral("C:\\Texts\\a.txt");
+    record.saveFileName = QStringLiteral("/home/user/out/b.txt");
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(record), defaults_, path_));
+    const QByteArray expected = R"(Miravesk Registry Export Version 1
+
+[HKEY_CURRENT_USER\Velmorin]
+"ToolBar"=dword:00000001
+"StatusBar"=dword:00000001
+"ShowHint"=dword:00000001
+"WordWrap"=dword:00000001
+"FontName"="MS Sans Serif"
+"FontSize"=dword:00000008
+"FontColor"=dword:80000008
+"FontBold"=dword:00000000
+"FontStrikeOut"=dword:00000000
+"FontUnderline"=dword:00000000
+"FontItalic"=dword:00000000
+"OpenDir"="C:\\Texts\\"
+"SaveDir"="/home/user/out/"
+"letter0"="A"
+"letter1"="a"
+"letter2"="B"
+"letter3"="b"
+"letter4"="V"
+"letter5"="v"
+"letter6"="G"
+"letter7"="g"
+"letter8"="D"
+"letter9"="d"
+"letter10"="E"
+"letter11"="e"
+"letter12"="Jo"
+"letter13"="jo"
+"letter14"="Zh"
+"letter15"="zh"
+"letter16"="Z"
+"letter17"="z"
+"letter18"="I"
+"letter19"="i"
+"letter20"="J"
+"letter21"="j"
+"letter22"="K"
+"letter23"="k"
+"letter24"="L"
+"letter25"="l"
+"letter26"="M"
+"letter27"="m"
+"letter28"="N"
+"letter29"="n"
+"letter30"="O"
+"letter31"="o"
+"letter32"="P"
+"letter33"="p"
+"letter34"="R"
+"letter35"="r"
+"letter36"="S"
+"letter37"="s"
+"letter38"="T"
+"letter39"="t"
+"letter40"="U"
+"letter41"="u"
+"letter42"="F"
+"letter43"="f"
+"letter44"="H"
+"letter45"="h"
+"letter46"="C"
+"letter47"="c"
+"letter48"="Ch"
+"letter49"="ch"
+"letter50"="Sh"
+"letter51"="sh"
+"letter52"="Sch"
+"letter53"="sch"
+"letter54"="'"
+"letter55"="'"
+"letter56"="Y"
+"letter57"="y"
+"letter58"="'"
+"letter59"="'"
+"letter60"="E"
+"letter61"="e"
+"letter62"="Ju"
+"letter63"="ju"
+"letter64"="Ja"
+"letter65"="ja"
+)";
+    EXPECT_EQ(ReadWholeFile(path_), expected);
+}
+
+TEST_F(SettingsStoreTest, TheWindowTextColourLoadsBackFromItsBitPattern) {
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(), defaults_, path_));
+    WindowSettingsRecord red;
+    red.fontColor = 0x000000FF;
+    PlainWindowSettings window(red);
+    RuleTable active;
+    ASSERT_TRUE(LoadSettings(window, active, defaults_, path_));
+    EXPECT_EQ(window.record.fontColor, kWindowTextColor);
+    EXPECT_EQ(window.record.fontColor, -2147483640);
+}
+
+// The names of a file's value lines, in file order (enough for names without escapes).
+QStringList NamesInFileOrder(const QByteArray& file) {
+    QStringList names;
+    for (const QByteArray& line : file.split('\n')) {
+        if (line.startsWith('"'))
+            names.append(QString::fromUtf8(line.mid(1, line.indexOf("\"=") - 1)));
+    }
+    return names;
+}
+
+TEST_F(SettingsStoreTest, ASaveRewritesEverySettingAndKeepsOtherNames) {
+    ASSERT_TRUE(WriteWholeFile(path_, StoredFile({
+                                          R"("Zz custom"=hex(2):41,00)",
+                                          R"("letter0"="old")",
+                                          R"("OpenDir"="C:\\Old\\")",
+                                          R"("Aa custom"=dword:00000005)",
+                                      })));
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(), defaults_, path_));
+
+    const QByteArray file = ReadWholeFile(path_);
+    EXPECT_EQ(NamesInFileOrder(file),
+              (StoredValueNamesInWritingOrder() + QStringList{"Aa custom", "Zz custom"}));
+    QSettings::SettingsMap values;
+    ASSERT_TRUE(ParseRegistryExport(file, values));
+    EXPECT_EQ(values.value("letter0"), QVariant(QStringLiteral("A")));
+    // No file was opened in this run, so the folder of an earlier run is replaced.
+    EXPECT_EQ(values.value("OpenDir"), QVariant(QString()));
+    EXPECT_EQ(values.value("Zz custom"),
+              (QVariant::fromValue(RegistryValue{2, QByteArray("A\0", 2)})));
+    EXPECT_EQ(values.value("Aa custom"), QVariant(5));
+}
+
+TEST_F(SettingsStoreTest, ASecondSaveLeavesNothingOfTheFirst) {
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(EverythingChanged()), UnusualRules(), path_));
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(), defaults_, path_));
+    const QString freshPath = dir_.filePath(QStringLiteral("fresh.reg"));
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(), defaults_, freshPath));
+    EXPECT_EQ(ReadWholeFile(path_), ReadWholeFile(freshPath));
+}
+
+TEST_F(SettingsStoreTest, ASaveReplacesADamagedFileWhole) {
+    ASSERT_TRUE(WriteWholeFile(path_, QByteArray("\x00\xff\"letter0\"=\"X\"\n", 17)));
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(), defaults_, path_));
+
+    QSettings::SettingsMap values;
+    ASSERT_TRUE(ParseRegistryExport(ReadWholeFile(path_), values));
+    QStringList expectedNames = StoredValueNamesInWritingOrder();
+    expectedNames.sort();
+    EXPECT_EQ(values.keys(), expectedNames);
+    PlainWindowSettings window;
+    RuleTable active;
+    EXPECT_TRUE(LoadSettings(window, active, defaults_, path_));
+}
+
+TEST_F(SettingsStoreTest, ASaveFailsWhenTheFolderCannotBeMade) {
+    const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+    ASSERT_TRUE(WriteWholeFile(blocker, "not a folder"));
+    const QString path = blocker + QStringLiteral("/Velmorin.reg");
+    EXPECT_FALSE(SaveSettings(PlainWindowSettings(), defaults_, path));
+    EXPECT_EQ(ReadWholeFile(blocker), "not a folder");
+}
+
+// Restores a path's permissions when the test ends, so that the temporary folder can go.
+class PermissionsRestorer {
+public:
+    explicit PermissionsRestorer(QString path)
+        : path_(std::move(path)), saved_(QFile::permissions(path_)) {}
+    ~PermissionsRestorer() { QFile::setPermissions(path_, saved_); }
+    PermissionsRestorer(const PermissionsRestorer&) = delete;
+    PermissionsRestorer& operator=(const PermissionsRestorer&) = delete;
+
+private:
+    QString path_;
+    QFile::Permissions saved_;
+};
+
+constexpr QFile::Permissions kReadAndList =
+    QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+
+TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileAsItWas) {
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(EverythingChanged()), UnusualRules(), path_));
+    const QByteArray before = ReadWholeFile(path_);
+    const PermissionsRestorer restorer(dir_.path());
+    ASSERT_TRUE(QFile::setPermissions(dir_.path(), kReadAndList));
+    QFile probe(dir_.filePath(QStringLiteral("probe")));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        GTEST_SKIP() << "folder permissions do not stop this user (root): run unprivileged";
+    }
+
+    EXPECT_FALSE(SaveSettings(PlainWindowSettings(), defaults_, path_));
+    EXPECT_EQ(ReadWholeFile(path_), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Velmorin.reg")});
+}
+
+TEST_F(SettingsStoreTest, AFileTheUserMayOnlyReadCountsAsNoSettings) {
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(EverythingChanged()), UnusualRules(), path_));
+    const QByteArray before = ReadWholeFile(path_);
+    const PermissionsRestorer restorer(path_);
+    ASSERT_TRUE(QFile::setPermissions(path_, QFile::ReadOwner | QFile::ReadGroup));
+    if (QFileInfo(path_).isWritable())
+        GTEST_SKIP() << "file permissions do not stop this user (root): run unprivileged";
+
+    PlainWindowSettings window;
+    RuleTable active;
+    EXPECT_TRUE(LoadSettings(window, active, defaults_, path_));
+    EXPECT_TRUE(SameRules(defaults_, active));
+    ExpectUntouchedWindow(window);
+    EXPECT_FALSE(SaveSettings(window, active, path_));
+    EXPECT_EQ(ReadWholeFile(path_), before);
+}
+
+TEST_F(SettingsStoreTest, TheDefaultFileLivesInTheUserConfigurationFolder) {
+    const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+    const QString expected = dir_.filePath(QStringLiteral("Velmorin.reg"));
+    EXPECT_EQ(DefaultSettingsPath(), expected);
+    EXPECT_TRUE(SaveSettings(PlainWindowSettings(), defaults_));
+    EXPECT_TRUE(QFileInfo(expected).isFile());
+    qputenv("XDG_CONFIG_HOME", savedConfigHome);
+}
+
+struct FolderCase {
+    const char* fileName;
+    const char* folder;
+};
+
+class FolderPartTest : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderPartTest, KeepsEverythingUpToTheLastSeparator) {
+    EXPECT_EQ(FolderPart(QString::fromUtf8(GetParam().fileName)),
+              QString::fromUtf8(GetParam().folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FolderPartTest,
+                         testing::Values(FolderCase{"C:\\Texts\\a.txt", "C:\\Texts\\"},
+                                         FolderCase{"", ""}, FolderCase{"a.txt", ""},
+                                         FolderCase{"C:a.txt", "C:"},
+                                         FolderCase{"C:/Texts/a.txt", "C:/Texts/"},
+                                         FolderCase{"/home/user/a.txt", "/home/user/"},
+                                         FolderCase{"\\\\server\\share\\a", "\\\\server\\share\\"},
+                                         FolderCase{"Texts\\", "Texts\\"}));
+
+} // namespace
+} // namespace miravesk
