@@ -3,6 +3,7 @@
 #include "miravesk/RegistryExport.h"
 
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #ifdef Q_OS_WIN
 #include "miravesk/SettingsValueNames.h"
@@ -42,6 +43,18 @@ std::unique_ptr<QSettings> OpenSettingsKey(const QString& path) {
         return std::make_unique<QSettings>(path, QSettings::NativeFormat);
 #endif
     return std::make_unique<QSettings>(path, RegistryExportFormat());
+}
+
+bool CanReplaceKey(const QSettings& key) {
+    if (!key.isWritable())
+        return false;
+    if (key.format() == QSettings::NativeFormat)
+        return true;
+    // A writable file in a folder that takes no new files still cannot be replaced, since the new
+    // file and the lock file are made beside it.
+    QTemporaryFile probe(QFileInfo(key.fileName()).absolutePath() +
+                         QStringLiteral("/.Velmorin-XXXXXX"));
+    return probe.open();
 }
 
 bool IsDamagedKey(const QSettings& key) {

@@ -16,6 +16,10 @@ bool SettingsKeyExists(const QString& path);
 // Access to the key, created on the first write when absent.
 std::unique_ptr<QSettings> OpenSettingsKey(const QString& path);
 
+// A save can be expected to succeed: the key can be written and, for a settings file, its folder
+// takes the new file that replaces it.
+bool CanReplaceKey(const QSettings& key);
+
 // The key's stored form holds no readable values at all (a damaged or empty settings file).
 bool IsDamagedKey(const QSettings& key);
 

@@ -140,9 +140,11 @@ bool SaveToKey(const WindowSettings& window, const RuleTable& active, const QStr
     const std::unique_ptr<QSettings> key = OpenSettingsKey(path);
     if (key->status() != QSettings::NoError)
         return false;
-    // A save that cannot succeed must stop before setting anything: QSettings keeps unsaved
-    // values pending for the file for the rest of the process.
-    if (!key->isWritable())
+    // A save that cannot succeed must stop before setting anything: after a failed write QSettings
+    // keeps the values pending for this file for the rest of the process, and would show them to
+    // a later load in place of the file's. Only failures this check cannot foresee (a full disk)
+    // leave them so.
+    if (!CanReplaceKey(*key))
         return false;
     // A damaged file is replaced whole.
     key->remove(DamagedFileMarker());

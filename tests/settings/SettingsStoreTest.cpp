@@ -312,6 +312,13 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(ReadWholeFile(path_), before);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Velmorin.reg")});
+
+    // Nothing of the failed save lingers in this process either.
+    PlainWindowSettings window;
+    RuleTable active;
+    EXPECT_TRUE(LoadSettings(window, active, defaults_, path_));
+    EXPECT_TRUE(SameRules(UnusualRules(), active));
+    EXPECT_EQ(window.record.fontName, QStringLiteral("Courier New"));
 }
 
 TEST_F(SettingsStoreTest, AFileTheUserMayOnlyReadCountsAsNoSettings) {
