@@ -1,9 +1,11 @@
+#include "SystemDialogs.h"
 #include "Unit1.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(miravesk::ApplicationTitle());
     miravesk::TForm1 form;
     form.show();
     return QApplication::exec();

@@ -1,0 +1,208 @@
+// Loading text files into the source pane and saving the result, byte for byte, through the
+// main window's commands.
+#include "SystemDialogs.h"
+#include "WindowFixture.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+
+using namespace miravesk;
+using namespace miravesk::testing;
+
+class MainWindowFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loadMakesLinesUniform_data();
+    void loadMakesLinesUniform();
+    void reloadingTheSameFileChangesNothing();
+    void emptyFileEmptiesThePane();
+    void loadCanBeTakenBack();
+    void recodedLinesSaveWithBreaks();
+    void typedResultSavesAsTyped();
+    void dialogsRememberConfirmedNames();
+    void missingFileShowsErrorBox();
+    void uncreatableFileShowsErrorBox();
+
+private:
+    QString PathOf(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+    QString WriteFile(const char* name, const QByteArray& bytes) const {
+        QFile file(PathOf(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write a test file");
+        return file.fileName();
+    }
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<missing>";
+        return file.readAll();
+    }
+    std::unique_ptr<WindowFixture> Open() {
+        auto window = std::make_unique<WindowFixture>(PathOf("settings"));
+        if (!window->ShowActive())
+            qFatal("the main window did not become active");
+        return window;
+    }
+    // Runs `command` and returns the text of the error box it showed, closing it.
+    static QString ErrorBoxOf(const std::function<void()>& command) {
+        QString text;
+        AnswerNextModal([&text](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box) {
+                text = box->windowTitle() + QLatin1Char('|') + box->text();
+                if (box->icon() != QMessageBox::Critical)
+                    text += QStringLiteral("|not an error icon");
+            }
+            static_cast<QDialog*>(modal)->reject();
+        });
+        command();
+        return text;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void MainWindowFilesTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void MainWindowFilesTest::cleanup() {
+    dir_.reset();
+}
+
+void MainWindowFilesTest::loadMakesLinesUniform_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    QTest::newRow("LF alone") << QByteArray("ab\ncd\n") << "ab\ncd\n" << 8;
+    QTest::newRow("CR alone, LF CR is two breaks") << QByteArray("a\rb\n\rc") << "a\nb\n\nc" << 9;
+    QTest::newRow("CR LF stays") << QByteArray("a\r\nb") << "a\nb" << 4;
+    QTest::newRow("cut at NUL") << QByteArray("ab\ncd\0ef\ngh", 11) << "ab\ncd" << 6;
+    QTest::newRow("Windows-1251") << QByteArray("\xc4\xe0\r\n\xed\xe5\xf2") << "Да\nнет" << 7;
+    QTest::newRow("UTF-8") << QByteArray("Да\nнет") << "Да\nнет" << 7;
+}
+
+void MainWindowFilesTest::loadMakesLinesUniform() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    auto w = Open();
+    w->answers->openFile = WriteFile("in.txt", bytes);
+    w->Action("Open1")->trigger();
+    QCOMPARE(w->memo1->toPlainText(), text);
+    QCOMPARE(w->memo1->statusTip(),
+             QStringLiteral("Исходный русский текст, символов: %1").arg(length));
+    QVERIFY(w->Action("Recode2")->isEnabled());
+}
+
+void MainWindowFilesTest::reloadingTheSameFileChangesNothing() {
+    auto w = Open();
+    w->answers->openFile = WriteFile("in.txt", "one\ntwo\n");
+    w->Action("Open1")->trigger();
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("one\ntwo\n"));
+    const int undoSteps = w->memo1->document()->availableUndoSteps();
+    QSignalSpy changes(w->memo1, &QPlainTextEdit::textChanged);
+    w->Action("Open1")->trigger();
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(w->memo1->document()->availableUndoSteps(), undoSteps);
+    QCOMPARE(w->answers->openCalls, 2);
+}
+
+void MainWindowFilesTest::emptyFileEmptiesThePane() {
+    auto w = Open();
+    w->memo1->setPlainText(QStringLiteral("текст"));
+    QVERIFY(w->Action("Recode2")->isEnabled());
+    w->answers->openFile = WriteFile("empty.txt", QByteArray());
+    w->Action("Open1")->trigger();
+    QVERIFY(w->memo1->toPlainText().isEmpty());
+    QVERIFY(!w->Action("Recode2")->isEnabled());
+    QVERIFY(!w->Action("Clear2")->isEnabled());
+}
+
+void MainWindowFilesTest::loadCanBeTakenBack() {
+    auto w = Open();
+    w->Focus(w->memo1);
+    TypeText(w->memo1, QStringLiteral("мой текст"));
+    w->answers->openFile = WriteFile("in.txt", "from a file");
+    QTest::keyClick(w->memo1, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("from a file"));
+    QCOMPARE(w->memo1->textCursor().position(), 0);
+    QTest::keyClick(w->memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("мой текст"));
+}
+
+void MainWindowFilesTest::recodedLinesSaveWithBreaks() {
+    auto w = Open();
+    w->Focus(w->memo1);
+    TypeText(w->memo1, QStringLiteral("Да"));
+    QTest::keyClick(w->memo1, Qt::Key_Return);
+    TypeText(w->memo1, QStringLiteral("нет"));
+    QTest::keyClick(w->memo1, Qt::Key_P, Qt::ControlModifier);
+    w->answers->saveFile = PathOf("out.txt");
+    QTest::keyClick(w->memo1, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadFile(PathOf("out.txt")), QByteArray("Da\r\nnet\r\n"));
+    QCOMPARE(w->form->SaveFileName(), PathOf("out.txt"));
+}
+
+void MainWindowFilesTest::typedResultSavesAsTyped() {
+    auto w = Open();
+    w->Focus(w->memo2);
+    TypeText(w->memo2, QStringLiteral("Привет"));
+    QTest::keyClick(w->memo2, Qt::Key_Return);
+    TypeText(w->memo2, QStringLiteral("end"));
+    w->answers->saveFile = PathOf("typed.txt");
+    w->Action("Save2")->trigger();
+    QCOMPARE(ReadFile(PathOf("typed.txt")), QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\nend"));
+    // Cancelling leaves the file and the remembered name alone.
+    w->answers->saveFile.reset();
+    w->memo2->setPlainText(QStringLiteral("other"));
+    w->Action("Save2")->trigger();
+    QCOMPARE(ReadFile(PathOf("typed.txt")), QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\nend"));
+    QCOMPARE(w->form->SaveFileName(), PathOf("typed.txt"));
+}
+
+void MainWindowFilesTest::dialogsRememberConfirmedNames() {
+    auto w = Open();
+    const QString first = WriteFile("first.txt", "x");
+    w->answers->openFile = first;
+    w->Action("Open1")->trigger();
+    QCOMPARE(w->answers->lastOpenName, QString());
+    w->answers->openFile.reset();
+    w->Action("Open1")->trigger();
+    QCOMPARE(w->answers->lastOpenName, first);
+    w->Action("Open1")->trigger();
+    QCOMPARE(w->answers->lastOpenName, first);
+    QCOMPARE(w->form->OpenFileName(), first);
+}
+
+void MainWindowFilesTest::missingFileShowsErrorBox() {
+    auto w = Open();
+    w->memo1->setPlainText(QStringLiteral("kept"));
+    const QString missing = PathOf("missing.txt");
+    w->answers->openFile = missing;
+    const QString shown = ErrorBoxOf([&] { w->Action("Open1")->trigger(); });
+    QCOMPARE(shown, ApplicationTitle() + QStringLiteral("|Cannot open file ") + missing +
+                        QLatin1Char('.'));
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("kept"));
+    QVERIFY(w->form->isVisible());
+}
+
+void MainWindowFilesTest::uncreatableFileShowsErrorBox() {
+    auto w = Open();
+    w->memo2->setPlainText(QStringLiteral("result"));
+    const QString bad = PathOf("no-such-folder/out.txt");
+    w->answers->saveFile = bad;
+    const QString shown = ErrorBoxOf([&] { w->Action("Save2")->trigger(); });
+    QCOMPARE(shown,
+             ApplicationTitle() + QStringLiteral("|Cannot create file ") + bad + QLatin1Char('.'));
+    QVERIFY(!QFile::exists(bad));
+}
+
+QTEST_MAIN(MainWindowFilesTest)
+#include "MainWindowFilesTest.moc"

@@ -1,0 +1,116 @@
+#include "HintMirror.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace miravesk {
+
+QString ShortHintPart(const QString& hint) {
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.left(bar);
+}
+
+QString LongHintPart(const QString& hint) {
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+void SetWidgetHint(QWidget& widget, const QString& hint) {
+    widget.setToolTip(ShortHintPart(hint));
+    widget.setStatusTip(LongHintPart(hint));
+}
+
+namespace {
+
+// A toolbar button's hint is its action's tool tip; the action's status tip belongs to the menu.
+QString LongHintOf(const QWidget& widget) {
+    if (const auto* button = qobject_cast<const QToolButton*>(&widget)) {
+        if (const QAction* action = button->defaultAction())
+            return LongHintPart(action->toolTip());
+    }
+    return widget.statusTip();
+}
+
+} // namespace
+
+HintMirror::HintMirror(QWidget& window, std::function<void(const QString&)> show)
+    : window_(window), show_(std::move(show)) {
+    qApp->installEventFilter(this);
+}
+
+HintMirror::~HintMirror() {
+    qApp->removeEventFilter(this);
+}
+
+void HintMirror::WatchMenuBar(QMenuBar& menuBar) {
+    // Top-level items have no hint; the bar also relays the items of its menus, which the menus
+    // report themselves.
+    connect(&menuBar, &QMenuBar::hovered, this, [this, &menuBar](QAction* action) {
+        if (menuBar.actions().contains(action))
+            SetCurrent({});
+    });
+}
+
+void HintMirror::WatchMenu(QMenu& menu) {
+    connect(&menu, &QMenu::hovered, this,
+            [this](QAction* action) { SetCurrent(LongHintPart(action->statusTip())); });
+    connect(&menu, &QMenu::aboutToHide, this, [this] { SetCurrent({}); });
+}
+
+void HintMirror::Refresh() {
+    if (QApplication::activePopupWidget())
+        return;
+    QString hint;
+    for (const QWidget* widget = underPointer_; widget; widget = widget->parentWidget()) {
+        hint = LongHintOf(*widget);
+        if (!hint.isEmpty() || widget->isWindow())
+            break;
+    }
+    SetCurrent(hint);
+}
+
+bool HintMirror::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        return !popupHints_;
+    case QEvent::MouseMove:
+        if (watched->isWidgetType()) {
+            FollowPointer(*static_cast<QWidget*>(watched),
+                          static_cast<QMouseEvent*>(event)->position().toPoint());
+        }
+        break;
+    case QEvent::Leave:
+        if (watched == &window_ && !QApplication::activePopupWidget()) {
+            underPointer_ = nullptr;
+            SetCurrent({});
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void HintMirror::FollowPointer(QWidget& receiver, QPoint position) {
+    // Disabled controls pass their mouse moves to their parents; finding the control from the
+    // window's point of view counts them all the same.
+    if (receiver.window() != &window_ || QApplication::activePopupWidget())
+        return;
+    const QPoint inWindow = receiver.mapTo(&window_, position);
+    QWidget* target = window_.childAt(inWindow);
+    underPointer_ = target ? target : &window_;
+    Refresh();
+}
+
+void HintMirror::SetCurrent(const QString& hint) {
+    if (hint == current_)
+        return;
+    current_ = hint;
+    show_(current_);
+}
+
+} // namespace miravesk
