@@ -17,15 +17,6 @@ constexpr std::string_view kDwordPrefix = "dword:";
 constexpr std::string_view kHexPrefix = "hex";
 constexpr int kMaxHexDigitsOfDword = 8;
 
-std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 bool IsControl(char32_t ch) {
     return ch < 0x20 || ch == 0x7F;
 }
@@ -325,6 +316,15 @@ bool WriteSettingsFile(QIODevice& device, const QSettings::SettingsMap& map) {
 }
 
 } // namespace
+
+std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
 
 bool ParseRegistryExport(QByteArrayView bytes, QSettings::SettingsMap& out) {
     out.clear();

@@ -5,7 +5,6 @@
 #include "miravesk/SettingsValueNames.h"
 
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <optional>
@@ -48,12 +47,9 @@ std::optional<QString> ReadText(const QVariant& value) {
         if (stored.type != kRegSz && stored.type != kRegExpandSz)
             return std::nullopt;
         const qsizetype nul = stored.data.indexOf('\0');
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(nul < 0 ? stored.data : stored.data.left(nul));
-        if (decoder.hasError())
-            return std::nullopt;
-        return text;
+        return DecodeUtf8Strictly(nul < 0 ? stored.data : stored.data.left(nul));
     }
+    // The Windows registry hands other types over as byte arrays.
     if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty())
         return QString();
     return std::nullopt;
@@ -147,7 +143,8 @@ bool SaveToKey(const WindowSettings& window, const RuleTable& active, const QStr
     if (!CanReplaceKey(*key))
         return false;
     // A damaged file is replaced whole.
-    key->remove(DamagedFileMarker());
+    if (IsDamagedKey(*key))
+        key->remove(DamagedFileMarker());
 
     const FontStyleSet style = window.FontStyle();
     key->setValue(names::ToolBar, FlagValue(window.ToolBar()));

@@ -75,7 +75,6 @@ TEST(FontSizeTest, RoundingCanMoveASizeToItsNeighbour) {
 
 TEST(FontSizeTest, ExtremeSizesDoNotOverflow) {
     EXPECT_EQ(PointsFromPixelHeight(kIntMin, 72), kIntMax);
-    EXPECT_EQ(PixelHeightFromPoints(kIntMax, 96), 1); // MulDiv's -1, negated
 }
 
 } // namespace

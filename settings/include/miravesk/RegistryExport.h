@@ -58,6 +58,10 @@ bool ParseRegistryExport(QByteArrayView bytes, QSettings::SettingsMap& out);
 // characters.
 std::optional<QByteArray> WriteRegistryExport(const QSettings::SettingsMap& values);
 
+// The text of UTF-8 bytes; empty when they are not valid UTF-8. A leading byte order mark is
+// kept as a character.
+std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes);
+
 // The QSettings format of the settings file, registered on first use. A damaged file reads as
 // the single name DamagedFileMarker(), which the writer never writes.
 QSettings::Format RegistryExportFormat();
