@@ -350,15 +350,18 @@ TEST_F(TextFileIoTest, WriteStoppingShortLeavesExistingFileIntact) {
     const QString path = PathOf(u"result.txt"_qs);
     const QByteArray original = "the user's earlier result\r\n";
     WriteFile(path, original);
-    std::optional<QString> error;
-    {
-        FileSizeLimit limit(4096);
-        ASSERT_TRUE(limit.active);
-        error = SaveTextFile(path, QString(100000, u'ж'));
+    // A long text is written straight through; a short one stays buffered until the commit.
+    for (const qsizetype length : {qsizetype{100000}, qsizetype{3000}}) {
+        std::optional<QString> error;
+        {
+            FileSizeLimit limit(1024);
+            ASSERT_TRUE(limit.active);
+            error = SaveTextFile(path, QString(length, u'ж'));
+        }
+        EXPECT_EQ(error, u"Stream write error"_qs) << length << " characters";
+        EXPECT_EQ(ReadFile(path), original) << length << " characters";
+        EXPECT_EQ(Entries(), QStringList{u"result.txt"_qs}) << length << " characters";
     }
-    EXPECT_EQ(error, u"Stream write error"_qs);
-    EXPECT_EQ(ReadFile(path), original);
-    EXPECT_EQ(Entries(), QStringList{u"result.txt"_qs});
 #else
     GTEST_SKIP() << "needs a per-process file size limit";
 #endif

@@ -197,7 +197,9 @@ std::optional<QString> SaveTextFile(const QString& path, const QString& text) {
     if (!file.open(QIODevice::WriteOnly)) {
         return CannotCreateMessage(path);
     }
-    if (file.write(bytes) != bytes.size()) {
+    // A short text stays in the file's buffer until flushed, and commit() would rename the new
+    // file into place even when that last write stopped short.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return StreamWriteErrorMessage();
     }
