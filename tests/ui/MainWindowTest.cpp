@@ -4,6 +4,7 @@
 #include "options.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -75,6 +76,7 @@ private slots:
     void aboutShowsDialog();
     void fontDialogReachesBothPanes();
     void cancelledFontDialogChangesNothing();
+    void fontDialogOffersColour();
     void settingsSavedOnCloseAndAppliedOnStart();
     void hiddenToolbarAtStartKeepsProportion();
 
@@ -805,6 +807,38 @@ void MainWindowTest::cancelledFontDialogChangesNothing() {
     w->Action("Open1")->trigger();
     QCOMPARE(w->form->OpenFileName(), QString());
     QVERIFY(w->memo1->toPlainText().isEmpty());
+}
+
+void MainWindowTest::fontDialogOffersColour() {
+    auto w = Open();
+    SystemDialogs dialogs = StandardDialogs();
+    dialogs.openFile = nullptr;
+    dialogs.saveFile = nullptr;
+    w->form->SetSystemDialogs(dialogs);
+    QString startColour;
+    AnswerNextModal([&startColour](QWidget* modal) {
+        auto* colours = modal->findChild<QComboBox*>();
+        startColour = colours->currentText();
+        colours->setFocus();
+        // Down from the window-text colour: black, then dark red.
+        QTest::keyClick(colours, Qt::Key_Down);
+        QTest::keyClick(colours, Qt::Key_Down);
+        static_cast<QDialog*>(modal)->accept();
+    });
+    w->Action("Font2")->trigger();
+    QCOMPARE(startColour, QStringLiteral("Цвет текста окна"));
+    QCOMPARE(w->form->FontColor(), 0x000080);
+    QCOMPARE(w->memo1->palette().color(QPalette::Text), QColor(0x80, 0, 0));
+    QCOMPARE(w->memo2->palette().color(QPalette::Text), QColor(0x80, 0, 0));
+    QCOMPARE(w->form->FontSize(), 8);
+    // The dialog starts from the colour chosen last.
+    AnswerNextModal([&startColour](QWidget* modal) {
+        startColour = modal->findChild<QComboBox*>()->currentText();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    w->Action("Font2")->trigger();
+    QCOMPARE(startColour, QStringLiteral("Тёмно-красный"));
+    QCOMPARE(w->form->FontColor(), 0x000080);
 }
 
 void MainWindowTest::settingsSavedOnCloseAndAppliedOnStart() {
