@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "DialogFont.h"
 #include "Unit1.h"
 
 #include <QCoreApplication>
@@ -84,9 +85,7 @@ TOptionsForm::TOptionsForm(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(353, 145);
-    QFont dialogFont(QStringLiteral("MS Sans Serif"));
-    dialogFont.setPixelSize(11);
-    setFont(dialogFont);
+    setFont(DialogFont(11));
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));

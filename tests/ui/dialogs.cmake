@@ -11,3 +11,9 @@ function(miravesk_dialog_test name)
 endfunction()
 
 miravesk_dialog_test(options_tests OptionsFormTest.cpp)
+miravesk_dialog_test(about_tests AboutBoxTest.cpp)
+
+# Not a test: run by hand under a virtual X server to refresh the README's pictures.
+add_executable(dialog_screenshots ${PROJECT_SOURCE_DIR}/tools/screenshots/DialogScreenshots.cpp)
+target_link_libraries(dialog_screenshots
+    PRIVATE Miravesk::ui Miravesk::options Qt6::Test Qt6::Widgets)
