@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -99,6 +101,34 @@ void Floor(benchmark::State& state, bool wrap) {
     }
 }
 
+// Loading the same text from a UTF-8 file into the source pane, as one step that Undo takes back.
+void BM_OpenFile(benchmark::State& state) {
+    Window& window = TheWindow();
+    const QString path = window.settings.filePath(QStringLiteral("source.txt"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(miravesk::PaneText(*window.memo1).toUtf8()) < 0) {
+            state.SkipWithError("cannot write the source file");
+            return;
+        }
+    }
+    const QString original = miravesk::PaneText(*window.memo1);
+    miravesk::SystemDialogs dialogs;
+    dialogs.openFile = [path](QWidget*, const QString&) { return std::optional<QString>(path); };
+    window.form->SetSystemDialogs(dialogs);
+    QAction* open = window.form->findChild<QAction*>(QStringLiteral("Open1"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.memo1->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        open->trigger();
+    }
+    if (miravesk::PaneText(*window.memo1) != original)
+        state.SkipWithError("the loaded text differs from the file's");
+}
+
 void BM_RecodeWrapOff(benchmark::State& state) {
     Recode(state, false);
 }
@@ -116,6 +146,7 @@ BENCHMARK(BM_RecodeWrapOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FloorWrapOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RecodeWrapOn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FloorWrapOnWithSourceLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
