@@ -2,6 +2,7 @@
 
 #include "miravesk/SettingsValueNames.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QSet>
 #include <QStringDecoder>
@@ -312,7 +313,12 @@ bool WriteSettingsFile(QIODevice& device, const QSettings::SettingsMap& map) {
     QSettings::SettingsMap values = map;
     values.remove(DamagedFileMarker());
     const std::optional<QByteArray> bytes = WriteRegistryExport(values);
-    return bytes && device.write(*bytes) == bytes->size();
+    if (!bytes || device.write(*bytes) != bytes->size())
+        return false;
+    // The file stays in the device's buffer until flushed, and QSettings would put it in place
+    // even when that last write stopped short (a full disk).
+    auto* const file = qobject_cast<QFileDevice*>(&device);
+    return file == nullptr || file->flush();
 }
 
 } // namespace

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace miravesk {
 namespace {
 
@@ -319,6 +324,33 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_TRUE(LoadSettings(window, active, defaults_, path_));
     EXPECT_TRUE(SameRules(UnusualRules(), active));
     EXPECT_EQ(window.record.fontName, QStringLiteral("Courier New"));
+}
+
+TEST_F(SettingsStoreTest, ASaveThatFillsTheDiskLeavesTheOldFileAsItWas) {
+#ifdef Q_OS_UNIX
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(EverythingChanged()), UnusualRules(), path_));
+    const QByteArray before = ReadWholeFile(path_);
+    ASSERT_GT(before.size(), 1024);
+    bool saved = true;
+    {
+        // Stands in for a full disk: no file of this process may grow past 1 KiB.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit limit = previous;
+        limit.rlim_cur = 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        saved = SaveSettings(PlainWindowSettings(), defaults_, path_);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadWholeFile(path_), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Velmorin.reg")});
+#else
+    GTEST_SKIP() << "needs a per-process file size limit";
+#endif
 }
 
 TEST_F(SettingsStoreTest, AFileTheUserMayOnlyReadCountsAsNoSettings) {
