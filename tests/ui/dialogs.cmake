@@ -12,6 +12,7 @@ endfunction()
 
 miravesk_dialog_test(options_tests OptionsFormTest.cpp)
 miravesk_dialog_test(about_tests AboutBoxTest.cpp)
+miravesk_dialog_test(icons_tests IconsTest.cpp)
 
 # Not a test: run by hand under a virtual X server to refresh the README's pictures.
 add_executable(dialog_screenshots ${PROJECT_SOURCE_DIR}/tools/screenshots/DialogScreenshots.cpp)
