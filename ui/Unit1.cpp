@@ -114,6 +114,10 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    // Nothing may reach the handlers while the base class takes the children down.
+    Memo1->disconnect(this);
+    Memo2->disconnect(this);
+    Panel0->SetResizeHandler({});
     // The rules dialog belongs to this window and goes with it.
     if (OptionsForm && OptionsForm->parent() == this) {
         delete OptionsForm;
