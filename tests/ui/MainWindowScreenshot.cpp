@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -26,6 +27,12 @@ int main(int argc, char* argv[]) {
                                       "Объявление: «Чай № 5» — 10 рублей.\n"));
     form.show();
     form.findChild<QAction*>(QStringLiteral("Recode2"))->trigger();
+    // The pointer resting on the result pane puts its hint with the count in the status bar.
+    QWidget* resultView = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"))->viewport();
+    const QPointF inside(40, 20);
+    QMouseEvent move(QEvent::MouseMove, inside, resultView->mapToGlobal(inside), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(resultView, &move);
     int status = 1;
     QTimer::singleShot(500, [&] {
         status = form.grab().save(output) ? 0 : 1;
