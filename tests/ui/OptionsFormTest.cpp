@@ -230,13 +230,16 @@ private slots:
     void textOfAnOpenEditorCountsOnOk() {
         QFETCH(Closing, how);
         bool editing = false;
+        QString inCell;
         QVERIFY(RunDialog([&](TOptionsForm& dialog) {
             QLineEdit* editor = OpenEditor(dialog, 48); // Ч
             TypeOver(editor, QStringLiteral("Tsch"));
             editing = dialog.StringGrid1->indexWidget(dialog.StringGrid1->currentIndex()) == editor;
+            inCell = CellText(dialog, 48); // each keystroke reaches the cell at once
             CloseBy(dialog, how, editor);
         }));
         QVERIFY(editing);
+        QCOMPARE(inCell, QStringLiteral("Tsch"));
         QCOMPARE(RuleOf(ActiveRules, 48), QStringLiteral("Tsch"));
     }
 
