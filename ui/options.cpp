@@ -58,17 +58,6 @@ public:
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
-
-    // The cell changes under the open editor at each keystroke; writing the same text back would
-    // move the caret to the end and wipe the editor's undo history.
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* lineEdit = qobject_cast<QLineEdit*>(editor)) {
-            if (lineEdit->text() == index.data(Qt::EditRole).toString()) {
-                return;
-            }
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
 };
 
 QPushButton* MakeButton(const QString& caption, QWidget* parent, int left) {

@@ -212,6 +212,20 @@ private slots:
         QCOMPARE(RuleOf(ActiveRules, 1), QStringLiteral("ä😀😀😀😀"));
     }
 
+    // Every keystroke is written to the cell; the caret must stay where the user put it.
+    void typingInTheMiddleOfACellKeepsTheCaret() {
+        QVERIFY(RunDialog([&](TOptionsForm& dialog) {
+            QLineEdit* editor = OpenEditor(dialog, 52); // Щ, "Sch"
+            QTest::keyClick(editor, Qt::Key_End);
+            QTest::keyClick(editor, Qt::Key_Left);
+            QTest::keyClicks(editor, QStringLiteral("t"));
+            QTest::keyClick(editor, Qt::Key_Home);
+            QTest::keyClicks(editor, QStringLiteral("S"));
+            CloseBy(dialog, Closing::OkClick);
+        }));
+        QCOMPARE(RuleOf(ActiveRules, 52), QStringLiteral("SScth"));
+    }
+
     void anEmptiedCellDropsItsLetterFromTheResult() {
         QVERIFY(RunDialog([&](TOptionsForm& dialog) {
             TypeOver(OpenEditor(dialog, 58), QString()); // Ь
