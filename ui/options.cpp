@@ -23,8 +23,8 @@ constexpr int kReplacementRow = 0;
 constexpr int kColumnWidth = 30;
 constexpr int kRowHeight = 20;
 
-// Writes every keystroke of the in-place editor into its cell, so that OK takes the text of a cell
-// that is still being edited, whichever way OK is reached (mouse, Enter, access key).
+// Writes every keystroke of the in-place editor into its cell at once, so that OK takes the text of
+// a cell that is still being edited.
 class CommitAsYouTypeDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
