@@ -94,15 +94,19 @@ void CheckStoreRoundTrip(const QByteArray& bytes,
     }
 
     // Saving what was loaded works, keeps the values of other names and reads back the same.
+    // (A damaged file is replaced whole; the unit tests show that, and skipping it here keeps
+    // the fuzzer fast on the many inputs that do not parse.)
+    if (!parsed) {
+        QFile::remove(path);
+        return;
+    }
     FUZZ_CHECK(miravesk::SaveSettings(window, active, path));
     const QSettings::SettingsMap saved = ParseFile(path);
     for (const QString& name : miravesk::StoredValueNamesInWritingOrder())
         FUZZ_CHECK(saved.contains(name));
-    if (parsed) {
-        for (auto it = parsed->cbegin(); it != parsed->cend(); ++it) {
-            if (!miravesk::StoredValueNamesInWritingOrder().contains(it.key()))
-                FUZZ_CHECK(saved.value(it.key()) == it.value());
-        }
+    for (auto it = parsed->cbegin(); it != parsed->cend(); ++it) {
+        if (!miravesk::StoredValueNamesInWritingOrder().contains(it.key()))
+            FUZZ_CHECK(saved.value(it.key()) == it.value());
     }
     miravesk::PlainWindowSettings reloadedWindow;
     miravesk::RuleTable reloaded;

@@ -19,12 +19,16 @@ bool LimitFileSize(qint64 bytes) {
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
         return false;
-    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    limit.rlim_cur = bytes < 0 ? limit.rlim_max : static_cast<rlim_t>(bytes);
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 #else
     Q_UNUSED(bytes);
     return false;
 #endif
+}
+
+bool LiftFileSizeLimit() {
+    return LimitFileSize(-1);
 }
 
 bool RunsAsAdministrator() {
@@ -34,10 +38,6 @@ bool RunsAsAdministrator() {
     return false;
 #endif
 }
-
-} // namespace miravesk::faults
-
-namespace miravesk::faults {
 
 bool HandToUnprivilegedUser(const QString& path) {
 #ifdef Q_OS_UNIX

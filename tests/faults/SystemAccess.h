@@ -12,6 +12,9 @@ namespace miravesk::faults {
 // a write past that fails instead of ending the process. False when unavailable.
 bool LimitFileSize(qint64 bytes);
 
+// Lets files grow as far as the system allows again.
+bool LiftFileSizeLimit();
+
 // Whether this process runs with the rights of the system administrator, for whom permission
 // bits stop no write.
 bool RunsAsAdministrator();
