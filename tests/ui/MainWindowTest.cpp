@@ -65,6 +65,7 @@ private slots:
     void disabledShortcutIsSwallowed_data();
     void disabledShortcutIsSwallowed();
     void editMenuStatesWhenOpened();
+    void editShortcutRefreshesItemsFirst();
 
     void recode_data();
     void recode();
@@ -609,6 +610,28 @@ void MainWindowTest::editMenuStatesWhenOpened() {
     openEditMenu();
     QVERIFY(!w->Action("Undo1")->isEnabled());
     QVERIFY(!w->Action("SelectAll1")->isEnabled());
+}
+
+void MainWindowTest::editShortcutRefreshesItemsFirst() {
+    auto w = Open();
+    w->Focus(w->memo1);
+    TypeText(w->memo1, QStringLiteral("слово"));
+    auto* edit = w->Child<QMenu>("Edit1");
+    w->form->menuBar()->setActiveAction(edit->menuAction());
+    QTRY_VERIFY(edit->isVisible());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTRY_VERIFY(!edit->isVisible());
+    w->form->menuBar()->setActiveAction(nullptr);
+    QVERIFY(!w->Action("Copy1")->isEnabled()); // nothing was selected when the menu opened
+
+    w->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->form.get()));
+    w->Focus(w->memo1);
+    w->memo1->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    QTest::keyClick(w->memo1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("слово"));
+    QVERIFY(w->Action("Copy1")->isEnabled());
 }
 
 void MainWindowTest::recode_data() {
