@@ -68,9 +68,13 @@ struct Window {
     }
 };
 
+// Made on first use and destroyed by main while the application object still exists.
+std::unique_ptr<Window> theWindow;
+
 Window& TheWindow() {
-    static Window window;
-    return window;
+    if (!theWindow)
+        theWindow = std::make_unique<Window>();
+    return *theWindow;
 }
 
 void Recode(benchmark::State& state, bool wrap) {
@@ -159,5 +163,6 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theWindow.reset();
     return 0;
 }

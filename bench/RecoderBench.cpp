@@ -51,9 +51,23 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
+// The whole text in one call: line breaks pass through like any other character.
+void BM_Recode(benchmark::State& state) {
+    const std::u16string& text = Text();
+    const Recoder recoder(miravesk::MakeDefaultRules());
+    std::u16string buffer(recoder.BufferSizeFor(text.size()), u'\0');
+    for (auto _ : state) {
+        char16_t* out = recoder.RecodeInto(text, buffer.data());
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    SetThroughput(state, text.size());
+}
+BENCHMARK(BM_Recode)->Unit(benchmark::kMillisecond);
+
 // Line by line into one reused buffer, each line followed by its break, as Recode fills the
 // result pane.
-void BM_RecodeLines(benchmark::State& state) {
+void BM_RecodeLineByLine(benchmark::State& state) {
     const std::u16string& text = Text();
     const std::vector<std::u16string_view> lines = SplitLines(text);
     const Recoder recoder(miravesk::MakeDefaultRules());
@@ -69,7 +83,7 @@ void BM_RecodeLines(benchmark::State& state) {
     }
     SetThroughput(state, text.size());
 }
-BENCHMARK(BM_RecodeLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecodeLineByLine)->Unit(benchmark::kMillisecond);
 
 // The convenience form that returns a fresh string per line.
 void BM_RecodeLineStrings(benchmark::State& state) {

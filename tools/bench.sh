@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/tools/install-deps.sh"
 dir="$root/build/bench"
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRAVESK_BUILD_TESTS=OFF \
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRAVESK_BUILD_TESTS=OFF -DMIRAVESK_BUILD_APP=ON \
     -DMIRAVESK_BUILD_BENCH=ON >/dev/null
 cmake --build "$dir"
 export QT_QPA_PLATFORM=offscreen
