@@ -1,4 +1,7 @@
+// The main of the GoogleTest suites that reach settings code: each run gets a configuration
+// folder of its own.
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
