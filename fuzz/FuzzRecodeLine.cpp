@@ -2,6 +2,7 @@
 // and a reference built from the table's texts must agree on every line.
 
 #include "FuzzCheck.h"
+#include "ReferenceRecode.h"
 #include "miravesk/Recoder.h"
 #include "miravesk/RuleTable.h"
 
@@ -45,17 +46,6 @@ std::u16string TakeText(FuzzedDataProvider& input, std::size_t maxUnits) {
     return text;
 }
 
-std::u16string Reference(std::u16string_view line, const RuleTable& table) {
-    std::u16string out;
-    for (const char16_t unit : line) {
-        if (const auto slot = miravesk::SlotOfUnicode(unit))
-            out += miravesk::GetRuleText(table, *slot);
-        else
-            out += unit;
-    }
-    return out;
-}
-
 // RecodeInto given exactly the room that BufferSizeFor asks for, in a block of its own, so that
 // AddressSanitizer sees any store past it.
 std::u16string RecodeIntoExactBuffer(const miravesk::Recoder& recoder, std::u16string_view line) {
@@ -95,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(recoded.size() == lines.size());
     std::u16string appended = u"kept";
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::u16string expected = Reference(lines[i], table);
+        const std::u16string expected = miravesk::testing_support::ReferenceRecode(lines[i], table);
         FUZZ_CHECK(miravesk::RecodeLine(lines[i], table) == expected);
         FUZZ_CHECK(recoded[i] == expected);
         FUZZ_CHECK(RecodeIntoExactBuffer(recoder, lines[i]) == expected);

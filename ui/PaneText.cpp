@@ -56,14 +56,6 @@ std::vector<LineSpan> PaneLineSpans(const QPlainTextEdit& pane) {
     return lines;
 }
 
-QStringList PaneLines(const QPlainTextEdit& pane) {
-    const QString raw = pane.document()->toRawText();
-    QStringList texts;
-    for (const LineSpan& line : PaneLineSpans(pane))
-        texts.append(raw.mid(line.start, line.length));
-    return texts;
-}
-
 QString RecodeLinesOf(const QString& raw, const std::vector<LineSpan>& lines,
                       const Recoder& recoder) {
     std::size_t room = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -28,9 +27,6 @@ struct LineSpan {
 // The pane's lines: with word wrap on, the rows the pane shows at its present width and font;
 // with it off, the hard lines. An empty last line is left out, so an empty pane has none.
 std::vector<LineSpan> PaneLineSpans(const QPlainTextEdit& pane);
-
-// The same lines as texts, for callers that want them one by one.
-QStringList PaneLines(const QPlainTextEdit& pane);
 
 // Recodes each line of `raw` given by `lines` and ends every result line with '\n'.
 QString RecodeLinesOf(const QString& raw, const std::vector<LineSpan>& lines,

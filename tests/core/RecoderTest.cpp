@@ -1,4 +1,5 @@
 #include "miravesk/Recoder.h"
+#include "ReferenceRecode.h"
 
 #include <gtest/gtest.h>
 
@@ -71,17 +72,7 @@ TEST(RecodeLines, KeepsTheNumberAndOrderOfLines) {
     EXPECT_TRUE(RecodeLines({}, MakeDefaultRules()).empty());
 }
 
-// The straightforward reading of the rule, for checking the fast loops against.
-std::u16string ReferenceRecode(std::u16string_view line, const RuleTable& table) {
-    std::u16string out;
-    for (char16_t ch : line) {
-        if (auto slot = SlotOfUnicode(ch))
-            out += GetRuleText(table, *slot);
-        else
-            out += ch;
-    }
-    return out;
-}
+using testing_support::ReferenceRecode;
 
 TEST(Recoder, AgreesWithTheReferenceOnRandomTablesAndLines) {
     std::mt19937 random(20261215);

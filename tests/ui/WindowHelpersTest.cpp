@@ -8,9 +8,24 @@
 #include "miravesk/WindowSettings.h"
 
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace miravesk;
+
+namespace {
+
+// The pane's lines as texts, taken from their spans of the raw text.
+QStringList PaneLines(const QPlainTextEdit& pane) {
+    const QString raw = pane.document()->toRawText();
+    QStringList texts;
+    for (const LineSpan& line : PaneLineSpans(pane))
+        texts.append(raw.mid(line.start, line.length));
+    return texts;
+}
+
+} // namespace
 
 class WindowHelpersTest : public QObject {
     Q_OBJECT
