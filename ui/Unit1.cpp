@@ -290,7 +290,7 @@ void TForm1::SyncPaneFonts() {
 
 void TForm1::UpdateCommandStates() {
     Recode2->setEnabled(PaneTextLength(*Memo1) > 0);
-    Clear2->setEnabled(PaneTextLength(*Memo1) > 0 || PaneTextLength(*Memo2) > 0);
+    Clear2->setEnabled(Recode2->isEnabled() || PaneTextLength(*Memo2) > 0);
     Save2->setEnabled(PaneTextLength(*Memo2) > 0);
     Clipboard2->setEnabled(Save2->isEnabled());
 }
