@@ -1,16 +1,19 @@
 #include "PaneText.h"
 
-#include "miravesk/Recoder.h"
-
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include <string_view>
-
 namespace miravesk {
+namespace {
+
+std::u16string_view UnitsOf(const QString& text) {
+    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
+
+} // namespace
 
 std::int64_t PaneTextLength(const QPlainTextEdit& pane) {
     const QTextDocument* document = pane.document();
@@ -26,53 +29,42 @@ QString PaneText(const QPlainTextEdit& pane) {
     return text;
 }
 
-std::vector<LineSpan> PaneLineSpans(const QPlainTextEdit& pane) {
+std::vector<LineSpan> PaneRowSpans(const QPlainTextEdit& pane) {
     const QTextDocument* document = pane.document();
-    std::vector<LineSpan> lines;
-    lines.reserve(static_cast<std::size_t>(document->blockCount()));
-    const bool rows = pane.lineWrapMode() != QPlainTextEdit::NoWrap;
+    std::vector<LineSpan> rows;
+    rows.reserve(static_cast<std::size_t>(document->blockCount()));
     auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const qsizetype blockStart = block.position();
-        if (!rows || !layout) {
-            lines.push_back({blockStart, block.length() - 1});
-            continue;
+        const auto blockStart = static_cast<std::size_t>(block.position());
+        const QTextLayout* textLayout = nullptr;
+        if (layout) {
+            // The pane lays out only what it shows; lay out the rest at the same width now.
+            layout->ensureBlockLayout(block);
+            textLayout = block.layout();
         }
-        // The pane lays out only what it shows; lay out the rest at the same width now.
-        layout->ensureBlockLayout(block);
-        const QTextLayout* textLayout = block.layout();
-        const int rowCount = textLayout->lineCount();
+        const int rowCount = textLayout ? textLayout->lineCount() : 0;
         if (rowCount == 0) {
-            lines.push_back({blockStart, block.length() - 1});
+            rows.push_back({blockStart, static_cast<std::size_t>(block.length() - 1)});
             continue;
         }
         for (int row = 0; row < rowCount; ++row) {
             const QTextLine line = textLayout->lineAt(row);
-            lines.push_back({blockStart + line.textStart(), line.textLength()});
+            rows.push_back({blockStart + static_cast<std::size_t>(line.textStart()),
+                            static_cast<std::size_t>(line.textLength())});
         }
     }
-    if (!lines.empty() && lines.back().length == 0)
-        lines.pop_back();
-    return lines;
+    if (!rows.empty() && rows.back().length == 0)
+        rows.pop_back();
+    return rows;
 }
 
-QString RecodeLinesOf(const QString& raw, const std::vector<LineSpan>& lines,
-                      const Recoder& recoder) {
-    std::size_t room = 0;
-    for (const LineSpan& line : lines)
-        room += recoder.BufferSizeFor(static_cast<std::size_t>(line.length)) + 1;
-    QString result;
-    result.resize(static_cast<qsizetype>(room));
-    auto* const begin = reinterpret_cast<char16_t*>(result.data());
-    const auto* const source = reinterpret_cast<const char16_t*>(raw.constData());
-    char16_t* out = begin;
-    for (const LineSpan& line : lines) {
-        const std::u16string_view text(source + line.start, static_cast<std::size_t>(line.length));
-        out = recoder.RecodeInto(text, out);
-        *out++ = u'\n';
+QString RecodePaneText(const QPlainTextEdit& pane, const Recoder& recoder) {
+    if (pane.lineWrapMode() == QPlainTextEdit::NoWrap) {
+        const QString text = PaneText(pane);
+        return QString::fromStdU16String(RecodeWholeText(UnitsOf(text), recoder));
     }
-    result.resize(out - begin);
-    return result;
+    const QString raw = pane.document()->toRawText();
+    return QString::fromStdU16String(RecodeLineSpans(UnitsOf(raw), PaneRowSpans(pane), recoder));
 }
 
 } // namespace miravesk

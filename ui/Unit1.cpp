@@ -363,9 +363,7 @@ void TForm1::RecodeText() {
     const BusyCursor busy;
     // The whole result is built first and goes into the result pane in one step, which is what
     // keeps a text of many megabytes fast; the change handler then runs once, on the final text.
-    const std::vector<LineSpan> lines = PaneLineSpans(*Memo1);
-    const QString source = Memo1->document()->toRawText();
-    const QString result = RecodeLinesOf(source, lines, Recoder(ActiveRules));
+    const QString result = RecodePaneText(*Memo1, Recoder(ActiveRules));
     {
         QuietChanges quiet(quietChanges_);
         Memo2->setPlainText(result); // leaves nothing to undo

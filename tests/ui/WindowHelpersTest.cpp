@@ -14,19 +14,6 @@
 
 using namespace miravesk;
 
-namespace {
-
-// The pane's lines as texts, taken from their spans of the raw text.
-QStringList PaneLines(const QPlainTextEdit& pane) {
-    const QString raw = pane.document()->toRawText();
-    QStringList texts;
-    for (const LineSpan& line : PaneLineSpans(pane))
-        texts.append(raw.mid(line.start, line.length));
-    return texts;
-}
-
-} // namespace
-
 class WindowHelpersTest : public QObject {
     Q_OBJECT
 
@@ -39,9 +26,8 @@ private slots:
     void storedColors();
     void paneTextLength_data();
     void paneTextLength();
-    void hardLines_data();
-    void hardLines();
-    void recodedLinesEachEndWithABreak();
+    void recodedPane_data();
+    void recodedPane();
 };
 
 void WindowHelpersTest::upperPaneHeight_data() {
@@ -130,33 +116,34 @@ void WindowHelpersTest::paneTextLength() {
     QCOMPARE(PaneText(pane), text);
 }
 
-void WindowHelpersTest::hardLines_data() {
+void WindowHelpersTest::recodedPane_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("empty pane has no lines") << "" << QStringList{};
-    QTest::newRow("final break adds no line") << "а\nб\n" << QStringList{"а", "б"};
-    QTest::newRow("inner empty lines count") << "а\n\n" << QStringList{"а", ""};
-    QTest::newRow("only a break") << "\n" << QStringList{""};
-    QTest::newRow("no final break") << "а\nб" << QStringList{"а", "б"};
-    QTest::newRow("no-break space kept") << "a\u00A0b" << QStringList{"a\u00A0b"};
+    QTest::addColumn<QString>("result");
+    QTest::newRow("empty pane has no lines") << ""
+                                             << "";
+    QTest::newRow("final break adds no line") << "а\nб\n"
+                                              << "a\nb\n";
+    QTest::newRow("inner empty lines count") << "а\n\n"
+                                             << "a\n\n";
+    QTest::newRow("only a break") << "\n"
+                                  << "\n";
+    QTest::newRow("no final break") << "а\nб"
+                                    << "a\nb\n";
+    QTest::newRow("no-break space kept") << "a\u00A0b"
+                                         << "a\u00A0b\n";
 }
 
-void WindowHelpersTest::hardLines() {
+// Lines that fit the pane's width are its rows with word wrap on and its hard lines with it off.
+void WindowHelpersTest::recodedPane() {
     QFETCH(QString, text);
-    QFETCH(QStringList, lines);
+    QFETCH(QString, result);
+    const Recoder recoder(MakeDefaultRules());
     QPlainTextEdit pane;
-    pane.setLineWrapMode(QPlainTextEdit::NoWrap);
     pane.setPlainText(text);
-    QCOMPARE(PaneLines(pane), lines);
-}
-
-void WindowHelpersTest::recodedLinesEachEndWithABreak() {
-    RuleTable rules;
-    FillDefaultRules(rules);
-    const QString raw = QStringLiteral("Щука\u2029\u2029ЖУК ёж");
-    const std::vector<LineSpan> lines{{0, 4}, {5, 0}, {6, 6}};
-    QCOMPARE(RecodeLinesOf(raw, lines, Recoder(rules)), QStringLiteral("Schuka\n\nZhUK jozh\n"));
-    QCOMPARE(RecodeLinesOf(raw, {}, Recoder(rules)), QString());
+    for (const auto mode : {QPlainTextEdit::NoWrap, QPlainTextEdit::WidgetWidth}) {
+        pane.setLineWrapMode(mode);
+        QCOMPARE(RecodePaneText(pane, recoder), result);
+    }
 }
 
 QTEST_MAIN(WindowHelpersTest)
