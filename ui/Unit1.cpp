@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "About.h"
+#include "FontUnits.h"
 #include "HintMirror.h"
 #include "Icons.h"
 #include "MenuShortcuts.h"

@@ -4,6 +4,7 @@
 miravesk_widget_test(options_tests OptionsFormTest.cpp)
 miravesk_widget_test(about_tests AboutBoxTest.cpp)
 miravesk_widget_test(icons_tests IconsTest.cpp)
+target_include_directories(icons_tests PRIVATE ${PROJECT_SOURCE_DIR}/ui)
 
 # Not a test: run by hand under a virtual X server to refresh the README's pictures.
 add_executable(dialog_screenshots ${PROJECT_SOURCE_DIR}/tools/screenshots/DialogScreenshots.cpp)

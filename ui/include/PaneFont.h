@@ -1,7 +1,5 @@
 #pragma once
 
-#include "miravesk/FontUnits.h"
-
 #include <QColor>
 #include <QFont>
 #include <QPalette>

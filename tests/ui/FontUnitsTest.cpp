@@ -1,4 +1,4 @@
-#include "miravesk/FontUnits.h"
+#include "FontUnits.h"
 
 #include <gtest/gtest.h>
 
