@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -18,11 +19,10 @@ namespace miravesk {
 
 namespace {
 
-// Windows-1251 and UTF-8 both give at most one UTF-16 unit per byte, so a file under the cap
-// always fits in a QString.
+// Every supported encoding gives at most one UTF-16 unit per byte, so a file under the cap always
+// fits in a QString.
 static_assert(MaxTextFileBytes <= std::numeric_limits<qsizetype>::max() / qsizetype{4});
 
-constexpr const char* Windows1251 = "windows-1251";
 constexpr qsizetype ReadChunkBytes = 64 * 1024;
 
 QString DisplayPath(const QString& path) {
@@ -45,22 +45,39 @@ QString StreamWriteErrorMessage() {
     return QStringLiteral("Stream write error");
 }
 
-bool HasNonAscii(QByteArrayView bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+bool IsUtf16(Encoding encoding) {
+    return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
 }
 
-QString DecodeBytes(QByteArrayView bytes) {
-    if (!HasNonAscii(bytes)) {
-        return QString::fromLatin1(bytes); // ASCII reads the same in every candidate encoding
+// The text ends at its first NUL: in UTF-16 a pair of zero bytes, in every other supported
+// encoding a zero byte, which can be cut before decoding.
+QByteArrayView BeforeFirstNulByte(const QByteArray& bytes) {
+    const qsizetype firstNul = bytes.indexOf('\0');
+    return firstNul < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(firstNul);
+}
+
+void CutAtFirstNul(QString& text) {
+    const qsizetype firstNul = text.indexOf(QChar(0));
+    if (firstNul >= 0) {
+        text.truncate(firstNul);
     }
-    if (bytes.isValidUtf8()) {
-        // The decoder drops a leading byte-order mark, and only that one.
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        return decoder.decode(bytes);
+}
+
+// Decodes in the given encoding; bytes that are not valid in it mark the result implausible.
+DecodedText DecodeIn(QByteArrayView bytes, Encoding encoding, bool asciiOnly) {
+    DecodedText decoded{QString(), encoding, true};
+    if (asciiOnly) {
+        decoded.text = QString::fromLatin1(bytes); // ASCII reads the same in every candidate
+        return decoded;
     }
-    QStringDecoder decoder(Windows1251);
-    return decoder.decode(bytes);
+    QStringDecoder decoder = MakeDecoder(encoding);
+    decoded.text = decoder.decode(bytes);
+    decoded.plausible = !decoder.hasError();
+    if (IncompleteTail(bytes, encoding) > 0) {
+        decoded.text.append(QChar::ReplacementCharacter); // not a silent loss
+        decoded.plausible = false;
+    }
+    return decoded;
 }
 
 // CR LF, a lone CR and a lone LF each become one '\n'. Done in place, as the text only shrinks.
@@ -145,12 +162,14 @@ ReadOutcome ReadWholeFile(QFile& file, QByteArray& bytes) {
 }
 
 LoadedText LoadFailure(QString message) {
-    return LoadedText{QString(), std::move(message)};
+    LoadedText failure;
+    failure.error = std::move(message);
+    return failure;
 }
 
 } // namespace
 
-LoadedText LoadTextFile(const QString& path) {
+LoadedText LoadTextFile(const QString& path, std::optional<Encoding> encoding) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return LoadFailure(CannotOpenMessage(path));
@@ -166,33 +185,80 @@ LoadedText LoadTextFile(const QString& path) {
             break;
         }
         file.close();
-        return LoadedText{DecodeTextFile(bytes), QString()};
+        DecodedText decoded = DecodeText(bytes, encoding);
+        return LoadedText{std::move(decoded.text), QString(), decoded.encoding, decoded.plausible};
     } catch (const std::bad_alloc&) {
         return LoadFailure(CapacityMessage());
     }
 }
 
-QString DecodeTextFile(const QByteArray& bytes) {
-    // CR, LF and NUL are single bytes in both encodings, so the text can be cut before decoding.
-    const qsizetype firstNul = bytes.indexOf('\0');
-    const QByteArrayView content =
-        firstNul < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(firstNul);
-    QString text = DecodeBytes(content);
-    UnifyLineBreaks(text);
-    return text;
+DecodedText DecodeText(const QByteArray& bytes, std::optional<Encoding> encoding) {
+    if (!encoding && bytes.startsWith("\xFF\xFE")) {
+        encoding = Encoding::Utf16LE;
+    } else if (!encoding && bytes.startsWith("\xFE\xFF")) {
+        encoding = Encoding::Utf16BE;
+    }
+    DecodedText decoded;
+    if (encoding && IsUtf16(*encoding)) {
+        decoded = DecodeIn(bytes, *encoding, false);
+        CutAtFirstNul(decoded.text);
+    } else if (encoding) {
+        const QByteArrayView content = BeforeFirstNulByte(bytes);
+        decoded = DecodeIn(content, *encoding, false);
+        decoded.plausible = decoded.plausible && ReadsAsText(content, *encoding);
+    } else {
+        const QByteArrayView content = BeforeFirstNulByte(bytes);
+        const DetectedEncoding detected = DetectEncoding(content);
+        decoded = DecodeIn(content, detected.encoding, detected.asciiOnly);
+        decoded.plausible = decoded.plausible && detected.plausible;
+    }
+    UnifyLineBreaks(decoded.text);
+    return decoded;
 }
 
-QByteArray EncodeTextFile(const QString& text) {
-    QStringEncoder encoder(Windows1251);
-    QByteArray bytes = encoder.encode(text);
-    if (!encoder.isValid() || encoder.hasError()) {
+std::span<const SaveFormat> SaveFormats() {
+    static constexpr std::array<SaveFormat, 3> formats = {SaveFormat::Windows1251CrLf,
+                                                          SaveFormat::Utf8Lf, SaveFormat::Utf8CrLf};
+    return formats;
+}
+
+QString SaveFormatName(SaveFormat format) {
+    switch (format) {
+    case SaveFormat::Windows1251CrLf:
+        return QStringLiteral("Windows-1251, CR LF");
+    case SaveFormat::Utf8Lf:
+        return QStringLiteral("UTF-8, LF");
+    case SaveFormat::Utf8CrLf:
+        return QStringLiteral("UTF-8, CR LF");
+    }
+    return QString();
+}
+
+std::optional<SaveFormat> SaveFormatFromNumber(int number) {
+    for (const SaveFormat format : SaveFormats()) {
+        if (static_cast<int>(format) == number) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+QByteArray EncodeTextFile(const QString& text, SaveFormat format) {
+    QByteArray bytes;
+    if (format == SaveFormat::Windows1251CrLf) {
+        QStringEncoder encoder = MakeEncoder(Encoding::Windows1251);
+        bytes = encoder.encode(text);
+        if (!encoder.isValid() || encoder.hasError()) {
+            bytes = text.toUtf8();
+        }
+    } else {
         bytes = text.toUtf8();
     }
-    return ExpandLineBreaks(bytes);
+    return format == SaveFormat::Utf8Lf ? bytes : ExpandLineBreaks(bytes);
 }
 
-std::optional<QString> SaveTextFile(const QString& path, const QString& text) {
-    const QByteArray bytes = EncodeTextFile(text);
+std::optional<QString> SaveTextFile(const QString& path, const QString& text, SaveFormat format) {
+    const QByteArray bytes = EncodeTextFile(text, format);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return CannotCreateMessage(path);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "miravesk/Encodings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
+#include <span>
 
 namespace miravesk {
 
@@ -19,25 +22,50 @@ inline constexpr qint64 MaxTextFileBytes = qint64{128} * 1024 * 1024;
 struct LoadedText {
     QString text;
     QString error;
+    Encoding encoding = Encoding::Windows1251; // the encoding the text was read in
+    bool plausible = true; // false: the bytes make no sense as text in that encoding
     bool ok() const { return error.isEmpty(); }
 };
 
 // Reads the whole file: "Cannot open file %s" when it cannot be read, "Text exceeds memo
-// capacity" when it is too large to hold.
-LoadedText LoadTextFile(const QString& path);
+// capacity" when it is too large to hold. Without an encoding, the file's own is detected.
+LoadedText LoadTextFile(const QString& path, std::optional<Encoding> encoding = std::nullopt);
 
-// The pure part of loading: decoding (UTF-8 when the bytes are valid UTF-8 with non-ASCII
-// characters or a byte-order mark, else Windows-1251), line-break rules and the NUL cut.
-// The byte-order mark is dropped. Bytes that are not valid UTF-8 are read as Windows-1251 even
-// after a byte-order mark, so that no byte of the file is ever replaced.
-QString DecodeTextFile(const QByteArray& bytes);
+struct DecodedText {
+    QString text;
+    Encoding encoding = Encoding::Windows1251;
+    bool plausible = true;
+};
 
-// The bytes a text is saved as: '\n' becomes CR LF; Windows-1251 when every character fits,
-// else UTF-8 (without a byte-order mark) so that nothing is lost.
-QByteArray EncodeTextFile(const QString& text);
+// The pure part of loading: decoding, line-break rules and the NUL cut. Without an encoding:
+// UTF-16 after its byte-order mark; UTF-8 when the bytes are valid UTF-8 (the byte-order mark
+// dropped); else the single-byte encoding that DetectEncoding() finds, Windows-1251 when in
+// doubt, so that a file that is not valid UTF-8 keeps every byte even after a UTF-8 byte-order
+// mark. The text ends at its first NUL character (for UTF-16, a pair of zero bytes).
+DecodedText DecodeText(const QByteArray& bytes, std::optional<Encoding> encoding = std::nullopt);
+inline QString DecodeTextFile(const QByteArray& bytes) {
+    return DecodeText(bytes).text;
+}
+
+// How a result is saved. The numbers are stored in the settings.
+enum class SaveFormat {
+    Windows1251CrLf = 0, // UTF-8 instead when a character does not fit, so that nothing is lost
+    Utf8Lf = 1,
+    Utf8CrLf = 2,
+};
+inline constexpr SaveFormat DefaultSaveFormat = SaveFormat::Windows1251CrLf;
+
+// Every format, in the order the Save dialog offers them, and the names it shows.
+std::span<const SaveFormat> SaveFormats();
+QString SaveFormatName(SaveFormat format);
+std::optional<SaveFormat> SaveFormatFromNumber(int number);
+
+// The bytes a text is saved as: '\n' becomes the format's line break; no byte-order mark.
+QByteArray EncodeTextFile(const QString& text, SaveFormat format = DefaultSaveFormat);
 
 // Saves atomically; returns the message for the user ("Cannot create file %s" or
 // "Stream write error") or nothing on success. A failed save leaves an existing file as it was.
-std::optional<QString> SaveTextFile(const QString& path, const QString& text);
+std::optional<QString> SaveTextFile(const QString& path, const QString& text,
+                                    SaveFormat format = DefaultSaveFormat);
 
 } // namespace miravesk

@@ -1,0 +1,244 @@
+#include "miravesk/Encodings.h"
+#include "miravesk/TextFiles.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace miravesk {
+
+void PrintTo(Encoding encoding, std::ostream* out) {
+    *out << EncodingName(encoding).toStdString();
+}
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// About 300 characters of ordinary Russian prose, capitals, ё and punctuation included.
+const QString Prose =
+    u"Утром мы вышли из дома рано, ещё до рассвета. Дорога шла через лес, и под ногами "
+    "хрустели ветки. Ёжик перебежал тропинку и скрылся в траве. Через час показалась река: "
+    "широкая, спокойная, с туманом над водой. Мы сели на берегу, развели костёр и долго "
+    "смотрели, как солнце поднимается над деревьями. \"Хорошо здесь\", - сказал Андрей.\n"_qs;
+
+QByteArray Encoded(const QString& text, Encoding encoding, bool byteOrderMark = false) {
+    QStringEncoder encoder = MakeEncoder(encoding, byteOrderMark);
+    const QByteArray bytes = encoder.encode(text);
+    EXPECT_FALSE(encoder.hasError()) << EncodingName(encoding).toStdString();
+    return bytes;
+}
+
+// The converters agree with the published code pages, byte for byte.
+struct KnownBytes {
+    Encoding encoding;
+    std::string_view privet; // "Привет"
+};
+
+class ConverterTest : public ::testing::TestWithParam<KnownBytes> {};
+
+TEST_P(ConverterTest, EncodesAndDecodesLikeTheCodePage) {
+    const QByteArray bytes(GetParam().privet.data(), qsizetype(GetParam().privet.size()));
+    EXPECT_EQ(Encoded(u"Привет"_qs, GetParam().encoding), bytes);
+    QStringDecoder decoder = MakeDecoder(GetParam().encoding);
+    EXPECT_EQ(QString(decoder.decode(bytes)), u"Привет"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, ConverterTest,
+    ::testing::Values(
+        KnownBytes{Encoding::Windows1251, "\xCF\xF0\xE8\xE2\xE5\xF2"sv},
+        KnownBytes{Encoding::Koi8R, "\xF0\xD2\xC9\xD7\xC5\xD4"sv},
+        KnownBytes{Encoding::Cp866, "\x8F\xE0\xA8\xA2\xA5\xE2"sv},
+        KnownBytes{Encoding::Iso88595, "\xBF\xE0\xD8\xD2\xD5\xE2"sv},
+        KnownBytes{Encoding::MacCyrillic, "\x8F\xF0\xE8\xE2\xE5\xF2"sv},
+        KnownBytes{Encoding::Utf8, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"sv},
+        KnownBytes{Encoding::Utf16LE, "\x1F\x04\x40\x04\x38\x04\x32\x04\x35\x04\x42\x04"sv},
+        KnownBytes{Encoding::Utf16BE, "\x04\x1F\x04\x40\x04\x38\x04\x32\x04\x35\x04\x42"sv}));
+
+struct FileCase {
+    const char* name;
+    Encoding encoding;
+    bool byteOrderMark;
+};
+
+class DetectedFileTest : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(DetectedFileTest, ReadsTheTextInItsEncoding) {
+    const FileCase& file = GetParam();
+    QString withBreaks = Prose;
+    withBreaks.replace(u"\n"_qs, u"\r\n"_qs);
+    const DecodedText decoded = DecodeText(Encoded(withBreaks, file.encoding, file.byteOrderMark));
+    EXPECT_EQ(decoded.encoding, file.encoding);
+    EXPECT_TRUE(decoded.plausible);
+    EXPECT_EQ(decoded.text, Prose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, DetectedFileTest,
+                         ::testing::Values(FileCase{"Utf8", Encoding::Utf8, false},
+                                           FileCase{"Utf8WithBom", Encoding::Utf8, true},
+                                           FileCase{"Utf16LEWithBom", Encoding::Utf16LE, true},
+                                           FileCase{"Utf16BEWithBom", Encoding::Utf16BE, true},
+                                           FileCase{"Windows1251", Encoding::Windows1251, false},
+                                           FileCase{"Koi8R", Encoding::Koi8R, false},
+                                           FileCase{"Cp866", Encoding::Cp866, false},
+                                           FileCase{"Iso88595", Encoding::Iso88595, false},
+                                           FileCase{"MacCyrillic", Encoding::MacCyrillic, false}),
+                         [](const ::testing::TestParamInfo<FileCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+TEST(DecodeText, Utf16EndsAtFirstNulCharacterNotAtFirstZeroByte) {
+    const QByteArray bytes = Encoded(u"Да\nнет\0хвост"_qs, Encoding::Utf16LE, true);
+    ASSERT_EQ(bytes.indexOf('\0'), 7); // the high byte of the line feed
+    const DecodedText decoded = DecodeText(bytes);
+    EXPECT_EQ(decoded.encoding, Encoding::Utf16LE);
+    EXPECT_EQ(decoded.text, u"Да\nнет"_qs);
+}
+
+TEST(DecodeText, Utf16WithOddByteCountIsImplausible) {
+    const DecodedText decoded = DecodeText(Encoded(u"Да"_qs, Encoding::Utf16BE, true) + 'x');
+    EXPECT_EQ(decoded.encoding, Encoding::Utf16BE);
+    EXPECT_TRUE(decoded.text.startsWith(u"Да"_qs));
+    EXPECT_FALSE(decoded.plausible);
+}
+
+TEST(DecodeText, ShortWindows1251LeftoversStayWindows1251) {
+    // A saved result with a letter no rule covered must load back as it was saved.
+    for (const QString& text :
+         {u"Kiїv"_qs, u"ў"_qs, u"Eto ё i Ё"_qs, u"№ 5 — «Da»"_qs, u"Sch'uka, Ї"_qs}) {
+        const DecodedText decoded = DecodeText(EncodeTextFile(text));
+        EXPECT_EQ(decoded.encoding, Encoding::Windows1251) << text.toStdString();
+        EXPECT_EQ(decoded.text, text);
+        EXPECT_TRUE(decoded.plausible);
+    }
+}
+
+TEST(DecodeText, BinaryDataIsImplausibleAndKeepsEveryByte) {
+    QByteArray bytes;
+    for (int i = 0; i < 600; ++i) {
+        bytes.append(char(1 + (i * 37) % 255));
+    }
+    const DecodedText decoded = DecodeText(bytes.replace('\r', ' ').replace('\n', ' '));
+    EXPECT_FALSE(decoded.plausible);
+    EXPECT_EQ(decoded.encoding, Encoding::Windows1251);
+    EXPECT_EQ(EncodeTextFile(decoded.text), bytes);
+}
+
+TEST(DecodeText, AsciiReadsAsUtf8) {
+    const DecodedText decoded = DecodeText("plain text\r\n");
+    EXPECT_EQ(decoded.encoding, Encoding::Utf8);
+    EXPECT_EQ(decoded.text, u"plain text\n"_qs);
+}
+
+TEST(DecodeText, ChosenEncodingWins) {
+    const QByteArray koi8 = Encoded(Prose, Encoding::Koi8R);
+    const DecodedText right = DecodeText(koi8, Encoding::Koi8R);
+    EXPECT_EQ(right.text, Prose);
+    EXPECT_TRUE(right.plausible);
+    const DecodedText wrong = DecodeText(koi8, Encoding::Windows1251);
+    EXPECT_EQ(wrong.encoding, Encoding::Windows1251);
+    EXPECT_NE(wrong.text, Prose);
+    EXPECT_FALSE(wrong.plausible);
+    const DecodedText notUtf8 = DecodeText(koi8, Encoding::Utf8);
+    EXPECT_TRUE(notUtf8.text.contains(QChar(0xFFFD)));
+    EXPECT_FALSE(notUtf8.plausible);
+}
+
+TEST(DetectEncoding, PrefixMayEndInsideAUtf8Character) {
+    const QByteArray bytes = Encoded(Prose, Encoding::Utf8);
+    const QByteArrayView cut = QByteArrayView(bytes).first(bytes.indexOf("\xD0\xB2") + 1);
+    EXPECT_EQ(DetectEncoding(cut, Sample::Prefix).encoding, Encoding::Utf8);
+    EXPECT_NE(DetectEncoding(cut, Sample::Whole).encoding, Encoding::Utf8);
+}
+
+TEST(DetectEncoding, AsciiOnlyIsSaidSo) {
+    const DetectedEncoding detected = DetectEncoding("Hello\r\n", Sample::Prefix);
+    EXPECT_TRUE(detected.asciiOnly);
+    EXPECT_EQ(detected.encoding, Encoding::Utf8);
+}
+
+TEST(EncodingNames, EveryEncodingIsFoundByItsShownName) {
+    for (const Encoding encoding : SupportedEncodings()) {
+        EXPECT_EQ(EncodingByName(EncodingName(encoding)), encoding);
+        EXPECT_TRUE(MakeDecoder(encoding).isValid()) << EncodingName(encoding).toStdString();
+        EXPECT_TRUE(MakeEncoder(encoding).isValid()) << EncodingName(encoding).toStdString();
+    }
+}
+
+TEST(EncodingNames, UsualAliasesAreAccepted) {
+    const std::pair<const char*, std::optional<Encoding>> cases[] = {
+        {"cp1251", Encoding::Windows1251},
+        {"WINDOWS-1251", Encoding::Windows1251},
+        {"koi8-r", Encoding::Koi8R},
+        {"KOI8R", Encoding::Koi8R},
+        {"ibm866", Encoding::Cp866},
+        {"cp866", Encoding::Cp866},
+        {"iso_8859-5", Encoding::Iso88595},
+        {"x-mac-cyrillic", Encoding::MacCyrillic},
+        {"MacCyrillic", Encoding::MacCyrillic},
+        {"utf8", Encoding::Utf8},
+        {"UTF-16le", Encoding::Utf16LE},
+        {"utf-16BE", Encoding::Utf16BE},
+        {"latin1", std::nullopt},
+        {"", std::nullopt},
+        {"utf-16", std::nullopt},
+    };
+    for (const auto& [name, encoding] : cases) {
+        EXPECT_EQ(EncodingByName(QString::fromLatin1(name)), encoding) << name;
+    }
+}
+
+struct SaveCase {
+    const char* name;
+    SaveFormat format;
+    QString text;
+    std::string_view bytes;
+};
+
+class SaveFormatTest : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveFormatTest, GivesFileBytes) {
+    const QByteArray expected(GetParam().bytes.data(), qsizetype(GetParam().bytes.size()));
+    EXPECT_EQ(EncodeTextFile(GetParam().text, GetParam().format), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SaveFormatTest,
+                         ::testing::Values(SaveCase{"Windows1251CrLf", SaveFormat::Windows1251CrLf,
+                                                    u"Да\nї\n"_qs, "\xC4\xE0\r\n\xBF\r\n"sv},
+                                           SaveCase{"Windows1251FallsBackToUtf8",
+                                                    SaveFormat::Windows1251CrLf, u"ä\n"_qs,
+                                                    "\xC3\xA4\r\n"sv},
+                                           SaveCase{"Utf8Lf", SaveFormat::Utf8Lf, u"Да\nnet\n"_qs,
+                                                    "\xD0\x94\xD0\xB0\nnet\n"sv},
+                                           SaveCase{"Utf8CrLf", SaveFormat::Utf8CrLf, u"Да\nnet"_qs,
+                                                    "\xD0\x94\xD0\xB0\r\nnet"sv}),
+                         [](const ::testing::TestParamInfo<SaveCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+TEST(SaveFormats, NumbersAndNamesAreFixed) {
+    EXPECT_EQ(SaveFormatFromNumber(0), SaveFormat::Windows1251CrLf);
+    EXPECT_EQ(SaveFormatFromNumber(1), SaveFormat::Utf8Lf);
+    EXPECT_EQ(SaveFormatFromNumber(2), SaveFormat::Utf8CrLf);
+    EXPECT_EQ(SaveFormatFromNumber(3), std::nullopt);
+    EXPECT_EQ(SaveFormatFromNumber(-1), std::nullopt);
+    EXPECT_EQ(SaveFormatName(SaveFormat::Windows1251CrLf), u"Windows-1251, CR LF"_qs);
+    EXPECT_EQ(SaveFormatName(SaveFormat::Utf8Lf), u"UTF-8, LF"_qs);
+    EXPECT_EQ(SaveFormatName(SaveFormat::Utf8CrLf), u"UTF-8, CR LF"_qs);
+}
+
+TEST(SaveFormats, EverySavedFormatLoadsBack) {
+    const QString text = u"Sch'uka i ёж\n№ 5 — Kiїv 😀\n\n"_qs;
+    for (const SaveFormat format : SaveFormats()) {
+        EXPECT_EQ(DecodeTextFile(EncodeTextFile(text, format)), text)
+            << SaveFormatName(format).toStdString();
+    }
+}
+
+} // namespace
+} // namespace miravesk

@@ -1,0 +1,307 @@
+#include "miravesk/Encodings.h"
+
+#include "LetterStatistics.h"
+
+#include <uchardet/uchardet.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+namespace miravesk {
+
+namespace {
+
+struct EncodingEntry {
+    Encoding encoding;
+    const char* shownName;
+    const char* converterName; // for the ICU converters; unused for UTF-8 and UTF-16
+    const char* detectorName;  // as the uchardet library names it
+    std::array<const char*, 3> aliases;
+};
+
+constexpr std::array<EncodingEntry, 8> Entries = {{
+    {Encoding::Utf8, "UTF-8", "UTF-8", "UTF-8", {"utf8", nullptr, nullptr}},
+    {Encoding::Utf16LE, "UTF-16LE", "UTF-16LE", "UTF-16LE", {"utf16le", nullptr, nullptr}},
+    {Encoding::Utf16BE, "UTF-16BE", "UTF-16BE", "UTF-16BE", {"utf16be", nullptr, nullptr}},
+    {Encoding::Windows1251,
+     "Windows-1251",
+     "windows-1251",
+     "WINDOWS-1251",
+     {"windows1251", "cp1251", nullptr}},
+    {Encoding::Koi8R, "KOI8-R", "KOI8-R", "KOI8-R", {"koi8r", "koi8", nullptr}},
+    {Encoding::Cp866, "CP866", "IBM866", "IBM866", {"cp866", "ibm866", "866"}},
+    {Encoding::Iso88595,
+     "ISO-8859-5",
+     "ISO-8859-5",
+     "ISO-8859-5",
+     {"iso88595", "cyrillic", nullptr}},
+    {Encoding::MacCyrillic,
+     "Mac Cyrillic",
+     "x-mac-cyrillic",
+     "MAC-CYRILLIC",
+     {"maccyrillic", "xmaccyrillic", "macintoshcyrillic"}},
+}};
+
+constexpr std::array<Encoding, 8> Order = {
+    Encoding::Utf8,  Encoding::Utf16LE, Encoding::Utf16BE,  Encoding::Windows1251,
+    Encoding::Koi8R, Encoding::Cp866,   Encoding::Iso88595, Encoding::MacCyrillic,
+};
+
+// The candidates when a text is neither UTF-8 nor marked as UTF-16; the first is the default.
+constexpr std::array<Encoding, 5> SingleByte = {
+    Encoding::Windows1251, Encoding::Koi8R,       Encoding::Cp866,
+    Encoding::Iso88595,    Encoding::MacCyrillic,
+};
+
+constexpr qsizetype MaxSampleBytes = 256 * 1024;
+
+// Evidence, in the units of the letter score, that another reading needs before it replaces
+// Windows-1251, and the weight of the uchardet library's own choice. A single letter that reads
+// better elsewhere (a leftover "ї" in a saved result) keeps Windows-1251; a line of text does not.
+constexpr double DefaultPreference = 12.0;
+constexpr double DetectorPreference = 8.0;
+
+// Texts with fewer non-ASCII characters than this give no grounds for a warning.
+constexpr qsizetype MinCharactersToJudge = 8;
+// Russian prose scores -3.1 per character (-3.4 in the worst of 1000 pieces of 200 bytes), binary
+// data about -9. Wrong readings of Russian text score from -3.1 (Mac Cyrillic and Windows-1251,
+// which differ little) to -11, so it is the comparison between readings that finds them.
+constexpr double LowestPlausibleScore = -5.0;
+
+const EncodingEntry& EntryOf(Encoding encoding) {
+    return *std::find_if(Entries.begin(), Entries.end(), [encoding](const EncodingEntry& entry) {
+        return entry.encoding == encoding;
+    });
+}
+
+QString Normalized(QStringView name) {
+    QString normalized;
+    for (const QChar c : name) {
+        if (c != u'-' && c != u'_' && c != u' ') {
+            normalized.append(c.toLower());
+        }
+    }
+    return normalized;
+}
+
+bool HasNonAscii(QByteArrayView bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
+// The sample without a UTF-8 sequence that its end cuts short.
+QByteArrayView WithoutCutCharacter(QByteArrayView bytes) {
+    qsizetype lead = bytes.size();
+    for (int back = 0; back < 3 && lead > 0; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[lead - 1]);
+        if (byte < 0x80) {
+            return bytes;
+        }
+        --lead;
+        if (byte >= 0xC0) {
+            const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return bytes.size() - lead < length ? bytes.first(lead) : bytes;
+        }
+    }
+    return bytes;
+}
+
+std::optional<Encoding> ByteOrderMark(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE")) {
+        return Encoding::Utf16LE;
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        return Encoding::Utf16BE;
+    }
+    return std::nullopt;
+}
+
+std::optional<Encoding> FromDetectorName(const char* name) {
+    for (const EncodingEntry& entry : Entries) {
+        if (qstricmp(name, entry.detectorName) == 0) {
+            return entry.encoding;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Encoding> AskDetector(QByteArrayView bytes) {
+    const std::unique_ptr<uchardet, decltype(&uchardet_delete)> detector(uchardet_new(),
+                                                                         &uchardet_delete);
+    if (!detector || uchardet_handle_data(detector.get(), bytes.data(),
+                                          static_cast<size_t>(bytes.size())) != 0) {
+        return std::nullopt;
+    }
+    uchardet_data_end(detector.get());
+    return FromDetectorName(uchardet_get_charset(detector.get()));
+}
+
+QString DecodeWhole(QByteArrayView bytes, Encoding encoding) {
+    QStringDecoder decoder(EntryOf(encoding).converterName, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+bool IsPlausible(const LetterScore& letters) {
+    return letters.counted < MinCharactersToJudge || letters.perCharacter() >= LowestPlausibleScore;
+}
+
+using CandidateScores = std::array<LetterScore, SingleByte.size()>;
+
+CandidateScores ScoreCandidates(QByteArrayView bytes) {
+    CandidateScores letters;
+    for (std::size_t i = 0; i < SingleByte.size(); ++i) {
+        letters[i] = ScoreAsRussian(DecodeWhole(bytes, SingleByte[i]));
+    }
+    return letters;
+}
+
+// The plausible candidate that fits best, preferring Windows-1251 and the detector's choice.
+std::optional<std::size_t> BestCandidate(const CandidateScores& letters,
+                                         std::optional<Encoding> detectorChoice) {
+    std::optional<std::size_t> best;
+    double bestScore = 0;
+    for (std::size_t i = 0; i < SingleByte.size(); ++i) {
+        if (!IsPlausible(letters[i])) {
+            continue;
+        }
+        double score = letters[i].total;
+        if (SingleByte[i] == Encoding::Windows1251) {
+            score += DefaultPreference;
+        }
+        if (SingleByte[i] == detectorChoice) {
+            score += DetectorPreference;
+        }
+        if (!best || score > bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+DetectedEncoding ChooseSingleByte(QByteArrayView bytes) {
+    constexpr Encoding fallback = Encoding::Windows1251;
+    const CandidateScores letters = ScoreCandidates(bytes);
+    if (letters[0].counted < MinCharactersToJudge) {
+        return DetectedEncoding{fallback, false, true}; // too little to go on
+    }
+    const std::optional<std::size_t> best = BestCandidate(letters, AskDetector(bytes));
+    if (!best) {
+        return DetectedEncoding{fallback, false, false};
+    }
+    return DetectedEncoding{SingleByte[*best], false, true};
+}
+
+} // namespace
+
+std::span<const Encoding> SupportedEncodings() {
+    return Order;
+}
+
+QString EncodingName(Encoding encoding) {
+    return QString::fromLatin1(EntryOf(encoding).shownName);
+}
+
+std::optional<Encoding> EncodingByName(QStringView name) {
+    const QString wanted = Normalized(name);
+    if (wanted.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const EncodingEntry& entry : Entries) {
+        if (wanted == Normalized(QString::fromLatin1(entry.shownName)) ||
+            wanted == Normalized(QString::fromLatin1(entry.converterName))) {
+            return entry.encoding;
+        }
+        for (const char* alias : entry.aliases) {
+            if (alias != nullptr && wanted == QLatin1StringView(alias)) {
+                return entry.encoding;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+DetectedEncoding DetectEncoding(QByteArrayView sample, Sample kind) {
+    if (const std::optional<Encoding> marked = ByteOrderMark(sample)) {
+        return DetectedEncoding{*marked, false, true};
+    }
+    QByteArrayView bytes = sample.first(std::min(sample.size(), MaxSampleBytes));
+    const bool cut = kind == Sample::Prefix || bytes.size() < sample.size();
+    if (!HasNonAscii(bytes)) {
+        return DetectedEncoding{Encoding::Utf8, true, true};
+    }
+    if ((cut ? WithoutCutCharacter(bytes) : bytes).isValidUtf8()) {
+        return DetectedEncoding{Encoding::Utf8, false, true};
+    }
+    return ChooseSingleByte(bytes);
+}
+
+QStringDecoder MakeDecoder(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        return QStringDecoder(QStringConverter::Utf8);
+    case Encoding::Utf16LE:
+        return QStringDecoder(QStringConverter::Utf16LE);
+    case Encoding::Utf16BE:
+        return QStringDecoder(QStringConverter::Utf16BE);
+    default:
+        return QStringDecoder(EntryOf(encoding).converterName);
+    }
+}
+
+qsizetype IncompleteTail(QByteArrayView bytes, Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        return bytes.size() - WithoutCutCharacter(bytes).size();
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        return bytes.size() % 2;
+    default:
+        return 0;
+    }
+}
+
+QStringEncoder MakeEncoder(Encoding encoding, bool byteOrderMark) {
+    const QStringConverter::Flags flags =
+        byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default;
+    switch (encoding) {
+    case Encoding::Utf8:
+        return QStringEncoder(QStringConverter::Utf8, flags);
+    case Encoding::Utf16LE:
+        return QStringEncoder(QStringConverter::Utf16LE, flags);
+    case Encoding::Utf16BE:
+        return QStringEncoder(QStringConverter::Utf16BE, flags);
+    default:
+        return QStringEncoder(EntryOf(encoding).converterName);
+    }
+}
+
+bool ReadsAsText(QByteArrayView bytes, Encoding encoding) {
+    if (encoding == Encoding::Utf8) {
+        return bytes.isValidUtf8();
+    }
+    bytes = bytes.first(std::min(bytes.size(), MaxSampleBytes));
+    const auto* const chosen = std::find(SingleByte.begin(), SingleByte.end(), encoding);
+    if (chosen == SingleByte.end()) {
+        QStringDecoder decoder = MakeDecoder(encoding);
+        decoder.decode(bytes);
+        return !decoder.hasError() && IncompleteTail(bytes, encoding) == 0;
+    }
+    const CandidateScores letters = ScoreCandidates(bytes);
+    const auto index = static_cast<std::size_t>(chosen - SingleByte.begin());
+    if (letters[index].counted < MinCharactersToJudge) {
+        return true;
+    }
+    if (!IsPlausible(letters[index])) {
+        return false;
+    }
+    // The user's choice counts as the detector's would: another reading wins only with clear
+    // evidence.
+    return BestCandidate(letters, encoding) == index;
+}
+
+} // namespace miravesk

@@ -1,0 +1,104 @@
+#include "LetterStatistics.h"
+
+#include <array>
+#include <cmath>
+
+namespace miravesk {
+
+namespace {
+
+// Per mille of the letters а..я, then ё, in Russian prose.
+constexpr std::array<double, 33> LetterPerMille = {
+    80.1, 15.9, 45.4, 17.0,  29.8, 84.5, 9.4,  16.5, 73.5, 12.1, 34.9,
+    44.0, 32.1, 67.0, 109.7, 28.1, 47.3, 54.7, 62.6, 26.2, 2.6,  9.7,
+    4.8,  14.4, 7.3,  3.6,   0.4,  19.0, 17.4, 3.2,  6.4,  20.1, 0.4};
+
+// Costs, in the same units (natural logarithm of a likelihood), of what is not a Russian letter.
+constexpr double TypographicSymbol = -5.0; // « » — – … № and the like: rare but at home
+constexpr double ForeignLetter = -9.0;     // other letters of the Cyrillic block, other symbols
+constexpr double Garbage = -12.0;          // control characters, box drawing, replacement marks
+constexpr double CapitalInsideWord = -6.0;
+
+const std::array<double, 33>& LetterCosts() {
+    static const std::array<double, 33> costs = [] {
+        std::array<double, 33> logs{};
+        double sum = 0;
+        for (const double perMille : LetterPerMille) {
+            sum += perMille;
+        }
+        for (std::size_t i = 0; i < logs.size(); ++i) {
+            logs[i] = std::log(LetterPerMille[i] / sum);
+        }
+        return logs;
+    }();
+    return costs;
+}
+
+// Index of a Russian letter in LetterPerMille, or -1.
+int LetterIndex(char16_t lower) {
+    if (lower >= u'а' && lower <= u'я') {
+        return lower - u'а';
+    }
+    return lower == u'ё' ? 32 : -1;
+}
+
+bool IsTypographic(char16_t c) {
+    switch (c) {
+    case u'«':
+    case u'»':
+    case u'—':
+    case u'–':
+    case u'…':
+    case u'№':
+    case u'„':
+    case u'“':
+    case u'”':
+    case u'\u00A0':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsHarmlessControl(char16_t c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+}
+
+} // namespace
+
+LetterScore ScoreAsRussian(QStringView text) {
+    const std::array<double, 33>& costs = LetterCosts();
+    LetterScore score;
+    bool afterLowerLetter = false;
+    for (const QChar character : text) {
+        const char16_t c = character.unicode();
+        if (c < 0x80 && c != 0x7F && (c >= 0x20 || IsHarmlessControl(c))) {
+            afterLowerLetter = (c >= u'a' && c <= u'z');
+            continue;
+        }
+        ++score.counted;
+        const char16_t lower = character.toLower().unicode();
+        const int letter = LetterIndex(lower);
+        if (letter >= 0) {
+            score.total += costs[static_cast<std::size_t>(letter)];
+            const bool upper = lower != c;
+            if (upper && afterLowerLetter) {
+                score.total += CapitalInsideWord;
+            }
+            afterLowerLetter = !upper;
+            continue;
+        }
+        afterLowerLetter = false;
+        if (IsTypographic(c)) {
+            score.total += TypographicSymbol;
+        } else if (c < 0x80 || c == 0xFFFD || (c >= 0x2500 && c <= 0x25FF) ||
+                   (c >= 0x80 && c < 0xA0)) {
+            score.total += Garbage;
+        } else {
+            score.total += ForeignLetter;
+        }
+    }
+    return score;
+}
+
+} // namespace miravesk
