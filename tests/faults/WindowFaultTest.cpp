@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 using namespace miravesk;
 using namespace miravesk::testing;
@@ -30,33 +29,24 @@ private slots:
     void veryLongReplacementKeepsFiveCharacters();
 
 private:
-    QString PathOf(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
-
-    std::unique_ptr<WindowFixture> Open() {
-        auto window = std::make_unique<WindowFixture>(PathOf("settings.reg"));
-        if (!window->ShowActive())
-            qFatal("the main window did not become active");
-        return window;
-    }
-
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TestFolder> folder_;
 };
 
 void WindowFaultTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    folder_ = std::make_unique<TestFolder>();
+    QVERIFY(folder_->IsValid());
 }
 
 void WindowFaultTest::cleanup() {
     QVERIFY(faults::LiftFileSizeLimit());
-    dir_.reset();
+    folder_.reset();
 }
 
 void WindowFaultTest::saveThatFillsTheDiskKeepsPaneAndEarlierFile() {
-    auto w = Open();
+    auto w = folder_->OpenWindow();
     const QString result = QStringLiteral("Schuka i jozh\n").repeated(1000);
     w->memo2->setPlainText(result);
-    const QString path = PathOf("result.txt");
+    const QString path = folder_->PathOf(QStringLiteral("result.txt"));
     const QByteArray earlier = "the user's earlier result\r\n";
     {
         QFile file(path);
@@ -80,7 +70,7 @@ void WindowFaultTest::saveThatFillsTheDiskKeepsPaneAndEarlierFile() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), earlier);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(folder_->Path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("result.txt")});
     QVERIFY(w->form->isVisible());
 }
@@ -92,38 +82,23 @@ namespace {
 // beyond the keyboard do, and presses OK. False when the dialog did not come up.
 bool EnterReplacement(WindowFixture& w, SlotIndex slot, const QString& keys,
                       const QString& committed) {
-    bool reached = false;
-    QTimer::singleShot(0, w.form.get(), [&] {
-        auto* dialog = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        reached = QTest::qWaitForWindowActive(dialog);
-        QTableWidget* grid = dialog->StringGrid1;
-        grid->setFocus();
-        grid->setCurrentCell(0, slot);
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, slot)));
-        if (editor) {
-            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(editor, keys);
-            QInputMethodEvent commit;
-            commit.setCommitString(committed);
-            QApplication::sendEvent(editor, &commit);
-        }
-        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
-        if (dialog->isVisible()) {
-            reached = false;
-            dialog->reject();
-        }
-    });
-    w.Action("RecodeRools1")->trigger();
-    return reached;
+    return RunModal<TOptionsForm>([&] { w.Action("RecodeRools1")->trigger(); },
+                                  [&](TOptionsForm& dialog) {
+                                      if (QLineEdit* editor = OpenRuleEditor(dialog, slot)) {
+                                          QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                                          QTest::keyClicks(editor, keys);
+                                          QInputMethodEvent commit;
+                                          commit.setCommitString(committed);
+                                          QApplication::sendEvent(editor, &commit);
+                                      }
+                                      QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+                                  });
 }
 
 } // namespace
 
 void WindowFaultTest::veryLongReplacementKeepsFiveCharacters() {
-    auto w = Open();
+    auto w = folder_->OpenWindow();
     QString typed;
     while (typed.size() < 10000)
         typed += QStringLiteral("🦊ab😀c");

@@ -29,7 +29,7 @@ private slots:
     void uncreatableFileShowsErrorBox();
 
 private:
-    QString PathOf(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+    QString PathOf(const char* name) const { return folder_->PathOf(QString::fromLatin1(name)); }
     QString WriteFile(const char* name, const QByteArray& bytes) const {
         QFile file(PathOf(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -42,12 +42,7 @@ private:
             return "<missing>";
         return file.readAll();
     }
-    std::unique_ptr<WindowFixture> Open() {
-        auto window = std::make_unique<WindowFixture>(PathOf("settings"));
-        if (!window->ShowActive())
-            qFatal("the main window did not become active");
-        return window;
-    }
+    std::unique_ptr<WindowFixture> Open() const { return folder_->OpenWindow(); }
     // Runs `command` and returns the text of the error box it showed, closing it.
     static QString ErrorBoxOf(const std::function<void()>& command) {
         QString text;
@@ -64,16 +59,16 @@ private:
         return text;
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TestFolder> folder_;
 };
 
 void MainWindowFilesTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    folder_ = std::make_unique<TestFolder>();
+    QVERIFY(folder_->IsValid());
 }
 
 void MainWindowFilesTest::cleanup() {
-    dir_.reset();
+    folder_.reset();
 }
 
 void MainWindowFilesTest::loadMakesLinesUniform_data() {

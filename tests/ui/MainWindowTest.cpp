@@ -60,8 +60,16 @@ private slots:
     void statusTextWrittenWhileHiddenShowsLater();
     void popupHintsSwitch();
 
-    void shortcutRunsItsCommand_data();
-    void shortcutRunsItsCommand();
+    void shortcutChangesTexts_data();
+    void shortcutChangesTexts();
+    void shortcutAsksForAFile_data();
+    void shortcutAsksForAFile();
+    void ctrlKOpensTheRules();
+    void ctrlWSwitchesWordWrap();
+    void ctrlZUndoes();
+    void ctrlASelectsAll();
+    void f1DoesNothing();
+    void altXExits();
     void disabledShortcutIsSwallowed_data();
     void disabledShortcutIsSwallowed();
     void editMenuStatesWhenOpened();
@@ -82,24 +90,18 @@ private slots:
     void hiddenToolbarAtStartKeepsProportion();
 
 private:
-    QString SettingsPath() const { return dir_->filePath(QStringLiteral("settings")); }
-    std::unique_ptr<WindowFixture> Open() {
-        auto window = std::make_unique<WindowFixture>(SettingsPath());
-        if (!window->ShowActive())
-            qFatal("the main window did not become active");
-        return window;
-    }
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WindowFixture> Open() const { return folder_->OpenWindow(); }
+    std::unique_ptr<TestFolder> folder_;
 };
 
 void MainWindowTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    folder_ = std::make_unique<TestFolder>();
+    QVERIFY(folder_->IsValid());
     QGuiApplication::clipboard()->clear();
 }
 
 void MainWindowTest::cleanup() {
-    dir_.reset();
+    folder_.reset();
 }
 
 void MainWindowTest::initialState() {
@@ -434,99 +436,165 @@ void MainWindowTest::popupHintsSwitch() {
     QToolTip::hideText();
 }
 
-// What a shortcut pressed in the source pane must do. The source pane starts with "Привет мир"
-// with "мир" selected; the result pane holds "xyz"; the clipboard holds "clip".
-void MainWindowTest::shortcutRunsItsCommand_data() {
+namespace {
+
+const QString kSource = QStringLiteral("Привет мир");
+const QString kResult = QStringLiteral("xyz");
+const QString kClip = QStringLiteral("clip");
+
+// The panes as the shortcut tests find them: the result pane holds "xyz", the source pane
+// "Привет мир" (followed by `typedAfter`, typed on its own) with "мир" selected and the focus;
+// the clipboard holds "clip".
+void PrepareForShortcut(WindowFixture& w, const QString& typedAfter = QString()) {
+    w.Focus(w.memo2);
+    TypeText(w.memo2, kResult);
+    w.Focus(w.memo1);
+    TypeText(w.memo1, kSource);
+    if (!typedAfter.isEmpty())
+        TypeText(w.memo1, typedAfter);
+    QTextCursor cursor = w.memo1->textCursor();
+    cursor.setPosition(7);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    w.memo1->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(kClip);
+}
+
+// What a shortcut left alone: no file dialog asked, word wrap on, the window open.
+void VerifyNothingElseHappened(const WindowFixture& w) {
+    QCOMPARE(w.answers->openCalls, 0);
+    QCOMPARE(w.answers->saveCalls, 0);
+    QVERIFY(w.form->WordWrap());
+    QVERIFY(w.form->isVisible());
+}
+
+} // namespace
+
+// Shortcuts pressed in the source pane whose whole effect is on the panes and the clipboard.
+void MainWindowTest::shortcutChangesTexts_data() {
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("memo1");
     QTest::addColumn<QString>("memo2");
     QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QString>("effect");
-    const int ctrl = Qt::ControlModifier;
-    const QString source = QStringLiteral("Привет мир");
-    const QString result = QStringLiteral("xyz");
-    const QString clip = QStringLiteral("clip");
-    QTest::newRow("Ctrl+O opens a file")
-        << int(Qt::Key_O) << ctrl << source << result << clip << "open dialog";
-    QTest::newRow("Ctrl+S saves") << int(Qt::Key_S) << ctrl << source << result << clip
-                                  << "save dialog";
     QTest::newRow("Ctrl+P recodes")
-        << int(Qt::Key_P) << ctrl << source << QStringLiteral("Privet mir\n") << clip << "";
-    QTest::newRow("Ctrl+R clears") << int(Qt::Key_R) << ctrl << ""
-                                   << "" << clip << "";
-    QTest::newRow("Ctrl+B copies the result")
-        << int(Qt::Key_B) << ctrl << source << result << result << "";
-    QTest::newRow("Ctrl+W switches word wrap")
-        << int(Qt::Key_W) << ctrl << source << result << clip << "wrap off";
-    QTest::newRow("Ctrl+K opens the rules")
-        << int(Qt::Key_K) << ctrl << source << result << clip << "rules dialog";
-    QTest::newRow("F1 does nothing") << int(Qt::Key_F1) << 0 << source << result << clip << "";
-    QTest::newRow("Ctrl+Z undoes")
-        << int(Qt::Key_Z) << ctrl << QStringLiteral("Привет мир") << result << clip << "undo";
-    QTest::newRow("Ctrl+X cuts") << int(Qt::Key_X) << ctrl << QStringLiteral("Привет ") << result
-                                 << QStringLiteral("мир") << "";
-    QTest::newRow("Ctrl+C copies")
-        << int(Qt::Key_C) << ctrl << source << result << QStringLiteral("мир") << "";
+        << int(Qt::Key_P) << kSource << QStringLiteral("Privet mir\n") << kClip;
+    QTest::newRow("Ctrl+R clears") << int(Qt::Key_R) << QString() << QString() << kClip;
+    QTest::newRow("Ctrl+B copies the result") << int(Qt::Key_B) << kSource << kResult << kResult;
+    QTest::newRow("Ctrl+X cuts") << int(Qt::Key_X) << QStringLiteral("Привет ") << kResult
+                                 << QStringLiteral("мир");
+    QTest::newRow("Ctrl+C copies") << int(Qt::Key_C) << kSource << kResult << QStringLiteral("мир");
     QTest::newRow("Ctrl+V pastes")
-        << int(Qt::Key_V) << ctrl << QStringLiteral("Привет clip") << result << clip << "";
+        << int(Qt::Key_V) << QStringLiteral("Привет clip") << kResult << kClip;
     QTest::newRow("Ctrl+H deletes")
-        << int(Qt::Key_H) << ctrl << QStringLiteral("Привет ") << result << clip << "";
-    QTest::newRow("Ctrl+A selects all")
-        << int(Qt::Key_A) << ctrl << source << result << clip << "all selected";
-    QTest::newRow("Alt+X exits") << int(Qt::Key_X) << int(Qt::AltModifier) << source << result
-                                 << clip << "closed";
+        << int(Qt::Key_H) << QStringLiteral("Привет ") << kResult << kClip;
 }
 
-void MainWindowTest::shortcutRunsItsCommand() {
+void MainWindowTest::shortcutChangesTexts() {
     QFETCH(int, key);
-    QFETCH(int, modifiers);
     QFETCH(QString, memo1);
     QFETCH(QString, memo2);
     QFETCH(QString, clipboard);
-    QFETCH(QString, effect);
     auto w = Open();
-    w->Focus(w->memo2);
-    TypeText(w->memo2, QStringLiteral("xyz"));
-    w->Focus(w->memo1);
-    if (effect == QLatin1String("undo")) {
-        TypeText(w->memo1, QStringLiteral("Привет мир"));
-        TypeText(w->memo1, QStringLiteral("!"));
-    } else {
-        TypeText(w->memo1, QStringLiteral("Привет мир"));
-    }
-    QTextCursor cursor = w->memo1->textCursor();
-    cursor.setPosition(7);
-    cursor.setPosition(10, QTextCursor::KeepAnchor);
-    w->memo1->setTextCursor(cursor);
-    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
-    bool dialogShown = false;
-    if (effect == QLatin1String("rules dialog")) {
-        AnswerNextModal([&dialogShown](QWidget* dialog) {
-            dialogShown = qobject_cast<TOptionsForm*>(dialog) != nullptr;
-            static_cast<QDialog*>(dialog)->reject();
-        });
-    }
-
-    QTest::keyClick(w->memo1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-
-    if (effect == QLatin1String("undo")) {
-        // Qt merges typed characters into one step; whatever it undoes, the key was the menu's.
-        QVERIFY(w->memo1->toPlainText() != QStringLiteral("Привет мир!"));
-    } else {
-        QCOMPARE(w->memo1->toPlainText(), memo1);
-    }
+    PrepareForShortcut(*w);
+    QTest::keyClick(w->memo1, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(w->memo1->toPlainText(), memo1);
     QCOMPARE(w->memo2->toPlainText(), memo2);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
-    QCOMPARE(w->answers->openCalls, effect == QLatin1String("open dialog") ? 1 : 0);
-    QCOMPARE(w->answers->saveCalls, effect == QLatin1String("save dialog") ? 1 : 0);
-    QCOMPARE(w->form->WordWrap(), effect != QLatin1String("wrap off"));
-    QCOMPARE(dialogShown, effect == QLatin1String("rules dialog"));
-    QCOMPARE(w->form->isVisible(), effect != QLatin1String("closed"));
-    if (effect == QLatin1String("all selected"))
-        QCOMPARE(w->memo1->textCursor().selectedText(), QStringLiteral("Привет мир"));
-    if (effect == QLatin1String("closed"))
-        QVERIFY(QFile::exists(SettingsPath()));
+    VerifyNothingElseHappened(*w);
+}
+
+void MainWindowTest::shortcutAsksForAFile_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("openCalls");
+    QTest::addColumn<int>("saveCalls");
+    QTest::newRow("Ctrl+O opens a file") << int(Qt::Key_O) << 1 << 0;
+    QTest::newRow("Ctrl+S saves") << int(Qt::Key_S) << 0 << 1;
+}
+
+void MainWindowTest::shortcutAsksForAFile() {
+    QFETCH(int, key);
+    QFETCH(int, openCalls);
+    QFETCH(int, saveCalls);
+    auto w = Open();
+    PrepareForShortcut(*w);
+    QTest::keyClick(w->memo1, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(w->answers->openCalls, openCalls);
+    QCOMPARE(w->answers->saveCalls, saveCalls);
+    QVERIFY(w->form->WordWrap());
+    QVERIFY(w->form->isVisible());
+    // The dialogs were cancelled: nothing changed.
+    QCOMPARE(w->memo1->toPlainText(), kSource);
+    QCOMPARE(w->memo2->toPlainText(), kResult);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+}
+
+void MainWindowTest::ctrlKOpensTheRules() {
+    auto w = Open();
+    PrepareForShortcut(*w);
+    QVERIFY(
+        RunModal<TOptionsForm>([&] { QTest::keyClick(w->memo1, Qt::Key_K, Qt::ControlModifier); },
+                               [](TOptionsForm& dialog) { dialog.reject(); }));
+    QCOMPARE(w->memo1->toPlainText(), kSource);
+    QCOMPARE(w->memo2->toPlainText(), kResult);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+    VerifyNothingElseHappened(*w);
+}
+
+void MainWindowTest::ctrlWSwitchesWordWrap() {
+    auto w = Open();
+    PrepareForShortcut(*w);
+    QTest::keyClick(w->memo1, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!w->form->WordWrap());
+    QCOMPARE(w->answers->openCalls + w->answers->saveCalls, 0);
+    QVERIFY(w->form->isVisible());
+    QCOMPARE(w->memo1->toPlainText(), kSource);
+    QCOMPARE(w->memo2->toPlainText(), kResult);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+}
+
+void MainWindowTest::ctrlZUndoes() {
+    auto w = Open();
+    PrepareForShortcut(*w, QStringLiteral("!"));
+    QTest::keyClick(w->memo1, Qt::Key_Z, Qt::ControlModifier);
+    // Qt merges typed characters into one step; whatever it undoes, the key was the menu's.
+    QVERIFY(w->memo1->toPlainText() != kSource + QLatin1Char('!'));
+    QCOMPARE(w->memo2->toPlainText(), kResult);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+    VerifyNothingElseHappened(*w);
+}
+
+void MainWindowTest::ctrlASelectsAll() {
+    auto w = Open();
+    PrepareForShortcut(*w);
+    QTest::keyClick(w->memo1, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(w->memo1->textCursor().selectedText(), kSource);
+    QCOMPARE(w->memo1->toPlainText(), kSource);
+    QCOMPARE(w->memo2->toPlainText(), kResult);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+    VerifyNothingElseHappened(*w);
+}
+
+void MainWindowTest::f1DoesNothing() {
+    auto w = Open();
+    PrepareForShortcut(*w);
+    QTest::keyClick(w->memo1, Qt::Key_F1);
+    QCOMPARE(w->memo1->toPlainText(), kSource);
+    QCOMPARE(w->memo1->textCursor().selectedText(), QStringLiteral("мир"));
+    QCOMPARE(w->memo2->toPlainText(), kResult);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+    VerifyNothingElseHappened(*w);
+}
+
+void MainWindowTest::altXExits() {
+    auto w = Open();
+    PrepareForShortcut(*w);
+    QTest::keyClick(w->memo1, Qt::Key_X, Qt::AltModifier);
+    QVERIFY(!w->form->isVisible());
+    QVERIFY(QFile::exists(folder_->SettingsPath()));
+    QCOMPARE(w->answers->openCalls + w->answers->saveCalls, 0);
+    QVERIFY(w->form->WordWrap());
+    QCOMPARE(w->memo1->toPlainText(), kSource);
+    QCOMPARE(w->memo2->toPlainText(), kResult);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
 }
 
 // Keys of items that are disabled, or that have nothing to act on: the pane never sees them.

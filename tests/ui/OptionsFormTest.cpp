@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "WindowFixture.h"
 #include "miravesk/Recoder.h"
 #include "options.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 
 using namespace miravesk;
+using miravesk::testing::OpenRuleEditor;
 
 namespace {
 
@@ -28,15 +30,6 @@ QString CellText(const TOptionsForm& dialog, SlotIndex slot) {
 
 QString RuleOf(const RuleTable& table, SlotIndex slot) {
     return QString::fromStdU16String(GetRuleText(table, slot));
-}
-
-// Opens the in-place editor of a replacement cell with F2, as a user would, and returns it.
-QLineEdit* OpenEditor(TOptionsForm& dialog, SlotIndex slot) {
-    QTableWidget* grid = dialog.StringGrid1;
-    grid->setFocus();
-    grid->setCurrentCell(0, slot);
-    QTest::keyClick(grid, Qt::Key_F2);
-    return qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, slot)));
 }
 
 // Replaces the text in an open editor by typing.
@@ -91,23 +84,7 @@ private:
         if (!OptionsForm) {
             OptionsForm = new TOptionsForm(owner_.get());
         }
-        bool reached = false;
-        bool leftOpen = false;
-        QTimer::singleShot(0, OptionsForm, [&] {
-            auto* dialog = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                OptionsForm->reject();
-                return;
-            }
-            reached = QTest::qWaitForWindowActive(dialog);
-            user(*dialog);
-            if (dialog->isVisible()) {
-                leftOpen = true;
-                dialog->reject();
-            }
-        });
-        OptionsForm->exec();
-        return reached && !leftOpen;
+        return testing::RunModal<TOptionsForm>([] { OptionsForm->exec(); }, user);
     }
 
 private slots:
@@ -185,7 +162,7 @@ private slots:
 
     void okKeepsTheFirstFiveCharactersAndTheNextShowingShowsThem() {
         QVERIFY(RunDialog([&](TOptionsForm& dialog) {
-            TypeOver(OpenEditor(dialog, 20), QStringLiteral("abcdefg"));
+            TypeOver(OpenRuleEditor(dialog, 20), QStringLiteral("abcdefg"));
             CloseBy(dialog, Closing::OkClick);
         }));
         QCOMPARE(RuleOf(ActiveRules, 20), QStringLiteral("abcde"));
@@ -199,8 +176,8 @@ private slots:
 
     void okTakesBlanksAndAnyCharactersAsTyped() {
         QVERIFY(RunDialog([&](TOptionsForm& dialog) {
-            TypeOver(OpenEditor(dialog, 0), QStringLiteral(" A "));
-            QLineEdit* editor = OpenEditor(dialog, 1);
+            TypeOver(OpenRuleEditor(dialog, 0), QStringLiteral(" A "));
+            QLineEdit* editor = OpenRuleEditor(dialog, 1);
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             // Characters outside the keyboard come through the input method, one commit.
             QInputMethodEvent commit;
@@ -215,7 +192,7 @@ private slots:
     // Every keystroke is written to the cell; the caret must stay where the user put it.
     void typingInTheMiddleOfACellKeepsTheCaret() {
         QVERIFY(RunDialog([&](TOptionsForm& dialog) {
-            QLineEdit* editor = OpenEditor(dialog, 52); // Щ, "Sch"
+            QLineEdit* editor = OpenRuleEditor(dialog, 52); // Щ, "Sch"
             QTest::keyClick(editor, Qt::Key_End);
             QTest::keyClick(editor, Qt::Key_Left);
             QTest::keyClicks(editor, QStringLiteral("t"));
@@ -228,7 +205,7 @@ private slots:
 
     void anEmptiedCellDropsItsLetterFromTheResult() {
         QVERIFY(RunDialog([&](TOptionsForm& dialog) {
-            TypeOver(OpenEditor(dialog, 58), QString()); // Ь
+            TypeOver(OpenRuleEditor(dialog, 58), QString()); // Ь
             CloseBy(dialog, Closing::OkClick);
         }));
         QCOMPARE(RuleOf(ActiveRules, 58), QString());
@@ -246,7 +223,7 @@ private slots:
         bool editing = false;
         QString inCell;
         QVERIFY(RunDialog([&](TOptionsForm& dialog) {
-            QLineEdit* editor = OpenEditor(dialog, 48); // Ч
+            QLineEdit* editor = OpenRuleEditor(dialog, 48); // Ч
             TypeOver(editor, QStringLiteral("Tsch"));
             editing = dialog.StringGrid1->indexWidget(dialog.StringGrid1->currentIndex()) == editor;
             inCell = CellText(dialog, 48); // each keystroke reaches the cell at once
@@ -268,7 +245,7 @@ private slots:
         QFETCH(Closing, how);
         const RuleTable before = ActiveRules;
         QVERIFY(RunDialog([&](TOptionsForm& dialog) {
-            QLineEdit* editor = OpenEditor(dialog, 30);
+            QLineEdit* editor = OpenRuleEditor(dialog, 30);
             TypeOver(editor, QStringLiteral("Q"));
             QTest::keyClick(editor, Qt::Key_Tab); // Esc would only close the editor
             CloseBy(dialog, how, QApplication::focusWidget());
@@ -334,7 +311,7 @@ private slots:
         QList<QWidget*> visited;
         QString kept;
         QVERIFY(RunDialog([&](TOptionsForm& dialog) {
-            QLineEdit* editor = OpenEditor(dialog, 5);
+            QLineEdit* editor = OpenRuleEditor(dialog, 5);
             TypeOver(editor, QStringLiteral("w"));
             QTest::keyClick(editor, Qt::Key_Tab);
             visited << QApplication::focusWidget();

@@ -1,10 +1,9 @@
 # Tests of the recoding rules dialog, the About dialog and the toolbar pictures, and the tool that
 # takes the dialogs' screenshots for the README.
 
-miravesk_widget_test(options_tests OptionsFormTest.cpp)
-miravesk_widget_test(about_tests AboutBoxTest.cpp)
-miravesk_widget_test(icons_tests IconsTest.cpp)
-target_include_directories(icons_tests PRIVATE ${PROJECT_SOURCE_DIR}/ui)
+miravesk_test(options_tests WIDGETS SOURCES OptionsFormTest.cpp)
+miravesk_test(about_tests WIDGETS SOURCES AboutBoxTest.cpp)
+miravesk_test(icons_tests WIDGETS UI_INTERNALS SOURCES IconsTest.cpp)
 
 # Not a test: run by hand under a virtual X server to refresh the README's pictures.
 add_executable(dialog_screenshots ${PROJECT_SOURCE_DIR}/tools/screenshots/DialogScreenshots.cpp)

@@ -1,13 +1,17 @@
 #pragma once
 
-// A main window on its own settings file, shown and active, with its system dialogs answered by
-// the test.
+// What the widget tests share: a main window on its own settings file, shown and active, with its
+// system dialogs answered by the test; a folder of the test's own; modal dialogs run and answered
+// as a user would.
 
 #include "Unit1.h"
+#include "options.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +84,26 @@ public:
     QPlainTextEdit* memo2 = nullptr;
 };
 
+// A folder of the test's own, removed with everything in it when the folder object goes.
+class TestFolder {
+public:
+    bool IsValid() const { return dir_.isValid(); }
+    QString Path() const { return dir_.path(); }
+    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+    QString SettingsPath() const { return PathOf(QStringLiteral("settings")); }
+
+    // A main window on this folder's settings file, shown and active.
+    std::unique_ptr<WindowFixture> OpenWindow() const {
+        auto window = std::make_unique<WindowFixture>(SettingsPath());
+        if (!window->ShowActive())
+            qFatal("the main window did not become active");
+        return window;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
 // Types text key by key; letters outside ASCII go as keys carrying their text, as a Russian
 // keyboard layout sends them.
 inline void TypeText(QWidget* widget, const QString& text) {
@@ -106,6 +130,49 @@ inline void AnswerNextModal(std::function<void(QWidget*)> act) {
         }
     });
     timer->start();
+}
+
+// Runs `show`, which shows a modal dialog, and once the dialog of type Dialog is up and active
+// lets `user` act in it. False when no such dialog came up or `user` left it open (it is then
+// cancelled, so that the test goes on instead of waiting for a user).
+template <typename Dialog>
+bool RunModal(const std::function<void()>& show, const std::function<void(Dialog&)>& user) {
+    bool reached = false;
+    bool leftOpen = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        poll.stop();
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (!dialog) {
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->reject();
+            return;
+        }
+        reached = QTest::qWaitForWindowActive(dialog);
+        user(*dialog);
+        if (dialog->isVisible()) {
+            leftOpen = true;
+            dialog->reject();
+        }
+    });
+    poll.start();
+    show();
+    poll.stop();
+    return reached && !leftOpen;
+}
+
+// Opens the in-place editor of a replacement cell of the rules dialog with F2, as a user would,
+// and returns it.
+inline QLineEdit* OpenRuleEditor(TOptionsForm& dialog, SlotIndex slot) {
+    QTableWidget* grid = dialog.StringGrid1;
+    grid->setFocus();
+    grid->setCurrentCell(0, slot);
+    QTest::keyClick(grid, Qt::Key_F2);
+    return qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, slot)));
 }
 
 } // namespace miravesk::testing
