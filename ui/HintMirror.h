@@ -35,8 +35,6 @@ public:
     bool PopupHints() const { return popupHints_; }
     void SetPopupHints(bool on) { popupHints_ = on; }
 
-    QString CurrentHint() const { return current_; }
-
     // Reads the hint of the control under the pointer again, after a control's hint changed.
     void Refresh();
 

@@ -24,10 +24,6 @@ public:
 
     PaneArea(QWidget* upper, QWidget* lower, int designedUpperHeight, QWidget* parent = nullptr);
 
-    QWidget* Panel1() const { return upper_; }
-    QWidget* Panel2() const { return lower_; }
-    QWidget* Splitter1() const { return splitter_; }
-
     int UpperHeight() const { return upperHeight_; }
     int LowerHeight() const;
     void SetUpperHeight(int height);

@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <functional>
 #include <new>
 
 namespace miravesk {
@@ -59,6 +60,18 @@ private:
 qsizetype SelectionLength(const QPlainTextEdit& pane) {
     const QTextCursor cursor = pane.textCursor();
     return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void DeleteSelection(QPlainTextEdit& pane) {
+    QTextCursor cursor = pane.textCursor();
+    cursor.removeSelectedText();
+    pane.setTextCursor(cursor);
+}
+
+// The edit commands act on the pane that has the focus, and on nothing when neither has it.
+template <typename Command> void RunOnPane(QPlainTextEdit* pane, Command command) {
+    if (pane)
+        std::invoke(command, *pane);
 }
 
 } // namespace
@@ -123,10 +136,6 @@ void TForm1::FormResize() {
 
 void TForm1::ShowAppHint(const QString& hint) {
     statusPanel_->setText(hint);
-}
-
-QString TForm1::StatusBarText() const {
-    return statusPanel_->text();
 }
 
 bool TForm1::event(QEvent* event) {
@@ -404,36 +413,27 @@ void TForm1::Edit1Click() {
 }
 
 void TForm1::Undo1Click() {
-    if (QPlainTextEdit* pane = FocusedPane())
-        pane->undo();
+    RunOnPane(FocusedPane(), &QPlainTextEdit::undo);
 }
 
 void TForm1::Cut1Click() {
-    if (QPlainTextEdit* pane = FocusedPane())
-        pane->cut();
+    RunOnPane(FocusedPane(), &QPlainTextEdit::cut);
 }
 
 void TForm1::Copy1Click() {
-    if (QPlainTextEdit* pane = FocusedPane())
-        pane->copy();
+    RunOnPane(FocusedPane(), &QPlainTextEdit::copy);
 }
 
 void TForm1::Paste1Click() {
-    if (QPlainTextEdit* pane = FocusedPane())
-        pane->paste();
+    RunOnPane(FocusedPane(), &QPlainTextEdit::paste);
 }
 
 void TForm1::Delete1Click() {
-    if (QPlainTextEdit* pane = FocusedPane()) {
-        QTextCursor cursor = pane->textCursor();
-        cursor.removeSelectedText();
-        pane->setTextCursor(cursor);
-    }
+    RunOnPane(FocusedPane(), DeleteSelection);
 }
 
 void TForm1::SelectAll1Click() {
-    if (QPlainTextEdit* pane = FocusedPane())
-        pane->selectAll();
+    RunOnPane(FocusedPane(), &QPlainTextEdit::selectAll);
 }
 
 void TForm1::Clear1Click() {
@@ -493,6 +493,7 @@ void TForm1::StatusBarView1Click() {
     StatusBar1->setVisible(StatusBarView1->isChecked());
 }
 
+// The program has no help to show; F1 and the Help button are there and do nothing.
 void TForm1::HelpTopics1Click() {}
 
 void TForm1::About1Click() {

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -29,6 +30,7 @@ struct DialogAnswers {
     int openCalls = 0;
     int saveCalls = 0;
     int fontCalls = 0;
+    PaneFontChoice fontOffered; // what the font dialog was last asked to start from
     QString lastOpenName;
     QString lastSaveName;
 };
@@ -49,8 +51,9 @@ public:
                 shared->lastSaveName = last;
                 return shared->saveFile;
             },
-            [shared](QWidget*, const PaneFontChoice&) {
+            [shared](QWidget*, const PaneFontChoice& current) {
                 ++shared->fontCalls;
+                shared->fontOffered = current;
                 return shared->font;
             },
         });
@@ -71,6 +74,9 @@ public:
     template <typename T = QWidget> T* Child(const char* name) const {
         return form->findChild<T*>(QString::fromLatin1(name));
     }
+
+    // The text of the status bar's one panel.
+    QString StatusText() const { return Child<QLabel>("StatusBar1Panel0")->text(); }
 
     // Puts text into a pane as a paste would, with the focus in that pane.
     void Focus(QPlainTextEdit* pane) {

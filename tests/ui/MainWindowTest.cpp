@@ -134,7 +134,7 @@ void MainWindowTest::initialState() {
     QCOMPARE(w->Child("Splitter1")->cursor().shape(), Qt::SizeVerCursor);
     QCOMPARE(w->memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(w->memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(w->form->StatusBarText().isEmpty());
+    QVERIFY(w->StatusText().isEmpty());
     QCOMPARE(w->form->OpenFileName(), QString());
     QCOMPARE(w->form->SaveFileName(), QString());
 }
@@ -361,28 +361,27 @@ void MainWindowTest::statusBarFollowsMouse() {
     auto w = Open();
     w->memo1->setPlainText(QStringLiteral("Привет, мир!"));
     QTest::mouseMove(w->memo1->viewport(), QPoint(20, 20));
-    QTRY_COMPARE(w->form->StatusBarText(), Memo1Hint(12));
+    QTRY_COMPARE(w->StatusText(), Memo1Hint(12));
     QTest::mouseMove(w->Child("OpenFile1"), QPoint(5, 5));
-    QTRY_COMPARE(w->form->StatusBarText(), QStringLiteral("Вставить текст из файла"));
+    QTRY_COMPARE(w->StatusText(), QStringLiteral("Вставить текст из файла"));
     // Disabled buttons show their hints too.
     QTest::mouseMove(w->Child("Save1"), QPoint(5, 5));
-    QTRY_COMPARE(w->form->StatusBarText(),
-                 QStringLiteral("Сохранить перекодированный текст в файл"));
+    QTRY_COMPARE(w->StatusText(), QStringLiteral("Сохранить перекодированный текст в файл"));
     QTest::mouseMove(w->memo2->viewport(), QPoint(20, 20));
-    QTRY_COMPARE(w->form->StatusBarText(), Memo2Hint(0));
+    QTRY_COMPARE(w->StatusText(), Memo2Hint(0));
     auto* toolbar = w->Child<QToolBar>("ToolBar1");
     QWidget* separator = toolbar->widgetForAction(toolbar->actions().at(2));
     QTest::mouseMove(separator, QPoint(2, 5));
-    QTRY_COMPARE(w->form->StatusBarText(), QString());
+    QTRY_COMPARE(w->StatusText(), QString());
     QTest::mouseMove(w->memo1->viewport(), QPoint(20, 20));
-    QTRY_COMPARE(w->form->StatusBarText(), Memo1Hint(12));
+    QTRY_COMPARE(w->StatusText(), Memo1Hint(12));
     QTest::mouseMove(w->Child("StatusBar1"), QPoint(30, 5));
-    QTRY_COMPARE(w->form->StatusBarText(), QString());
+    QTRY_COMPARE(w->StatusText(), QString());
     // The count follows typing while the pointer rests on the pane.
     QTest::mouseMove(w->memo1->viewport(), QPoint(20, 20));
     w->Focus(w->memo1);
     QTest::keyClick(w->memo1, Qt::Key_A);
-    QTRY_COMPARE(w->form->StatusBarText(), Memo1Hint(13));
+    QTRY_COMPARE(w->StatusText(), Memo1Hint(13));
 }
 
 void MainWindowTest::menuHighlightShowsItemHint() {
@@ -391,11 +390,11 @@ void MainWindowTest::menuHighlightShowsItemHint() {
     w->form->menuBar()->setActiveAction(file->menuAction());
     QTRY_VERIFY(file->isVisible());
     QTest::mouseMove(file, file->actionGeometry(w->Action("Open1")).center());
-    QTRY_COMPARE(w->form->StatusBarText(), QStringLiteral("Подгрузить текст из файла"));
+    QTRY_COMPARE(w->StatusText(), QStringLiteral("Подгрузить текст из файла"));
     QTest::mouseMove(file, file->actionGeometry(w->Action("Exit1")).center());
-    QTRY_COMPARE(w->form->StatusBarText(), QStringLiteral("Выход из программы"));
+    QTRY_COMPARE(w->StatusText(), QStringLiteral("Выход из программы"));
     QTest::keyClick(file, Qt::Key_Escape);
-    QTRY_COMPARE(w->form->StatusBarText(), QString());
+    QTRY_COMPARE(w->StatusText(), QString());
     w->form->menuBar()->setActiveAction(nullptr);
 }
 
@@ -404,7 +403,7 @@ void MainWindowTest::statusTextWrittenWhileHiddenShowsLater() {
     w->Action("StatusBarView1")->trigger();
     QVERIFY(!w->form->StatusBar());
     QTest::mouseMove(w->Child("OpenFile1"), QPoint(5, 5));
-    QTRY_COMPARE(w->form->StatusBarText(), QStringLiteral("Вставить текст из файла"));
+    QTRY_COMPARE(w->StatusText(), QStringLiteral("Вставить текст из файла"));
     w->Action("StatusBarView1")->trigger();
     auto* panel = w->Child<QLabel>("StatusBar1Panel0");
     QTRY_VERIFY(panel->isVisible());
@@ -426,7 +425,7 @@ void MainWindowTest::popupHintsSwitch() {
     QVERIFY(!QToolTip::isVisible());
     // The status bar goes on following the mouse.
     QTest::mouseMove(w->memo2->viewport(), QPoint(20, 20));
-    QTRY_COMPARE(w->form->StatusBarText(), Memo2Hint(0));
+    QTRY_COMPARE(w->StatusText(), Memo2Hint(0));
 
     w->Action("HintsView1")->trigger();
     QVERIFY(w->form->ShowHint());
@@ -883,7 +882,10 @@ void MainWindowTest::fontDialogReachesBothPanes() {
     QCOMPARE(w->form->FontSize(), 12);
     QCOMPARE(w->form->FontColor(), 0x0000FF);
     QCOMPARE(w->form->FontStyle(), (FontStyleSet{true, false, false, true}));
-    QCOMPARE(w->form->FontDialogFont().font.family(), QStringLiteral("DejaVu Serif"));
+    // The next showing of the dialog starts from the chosen font.
+    w->answers->font.reset();
+    w->Action("Font2")->trigger();
+    QCOMPARE(w->answers->fontOffered.font.family(), QStringLiteral("DejaVu Serif"));
 }
 
 void MainWindowTest::cancelledFontDialogChangesNothing() {
@@ -968,7 +970,9 @@ void MainWindowTest::settingsSavedOnCloseAndAppliedOnStart() {
         QCOMPARE(pane->palette().color(QPalette::Text), QColor(0, 128, 0));
     }
     QCOMPARE(w->form->FontColor(), 0x008000);
-    QCOMPARE(w->form->FontDialogFont().font.family(), QStringLiteral("DejaVu Sans Mono"));
+    w->answers->font.reset();
+    w->Action("Font2")->trigger();
+    QCOMPARE(w->answers->fontOffered.font.family(), QStringLiteral("DejaVu Sans Mono"));
 }
 
 void MainWindowTest::hiddenToolbarAtStartKeepsProportion() {

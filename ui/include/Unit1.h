@@ -60,10 +60,7 @@ public:
     // Replaces the modal system dialogs (tests do, as those would wait for a user).
     void SetSystemDialogs(SystemDialogs dialogs) { dialogs_ = std::move(dialogs); }
 
-    QString StatusBarText() const;
     int PaneHeightSum() const { return paneHeightSum_; }
-    // The font dialog's own font, which it starts from.
-    PaneFontChoice FontDialogFont() const { return fontDialogFont_; }
 
     // Commands; each menu item and its toolbar button run the same one.
     void OpenFile1Click();

@@ -41,7 +41,7 @@ inline constexpr bool IsValidSlot(SlotIndex slot) {
     return slot >= 0 && slot < kSlotCount;
 }
 
-// Windows-1251 side of the letter mapping: the settings file and text files speak this code page.
+// Windows-1251 side of the letter mapping, for letters held as bytes of that code page.
 std::optional<SlotIndex> SlotOfChar(std::uint8_t code);
 std::uint8_t LetterOfSlot(SlotIndex slot);
 
