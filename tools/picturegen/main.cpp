@@ -1,4 +1,5 @@
-// Draws the About dialog's pictures:
+// Renders an SVG picture as a square PNG of any size (the toolbar pictures and the window icon
+// of ui/pictures), and draws the About dialog's pictures:
 //   about-picture.jpg  108 x 122 colour picture: a page on which a Cyrillic letter becomes Latin;
 //   about-banner.png   259 x 47 title banner with a 256-colour table on a white background. It is
 //                      drawn only in the colours of its table, without smoothing, so that the
@@ -12,8 +13,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgRenderer>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -188,12 +191,41 @@ QImage DrawBanner() {
     return banner;
 }
 
+bool RenderSvg(const QString& svgPath, int size, const QString& pngPath) {
+    QSvgRenderer renderer(svgPath);
+    if (!renderer.isValid())
+        return false;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    return image.save(pngPath, "PNG");
+}
+
+constexpr char kUsage[] = "usage: picturegen --svg PICTURE.svg SIZE OUTPUT.png\n"
+                          "       picturegen OUTPUT_FOLDER   (the About dialog's pictures)\n";
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 5 && std::string_view(argv[1]) == "--svg") {
+        bool isNumber = false;
+        const int size = QString::fromLocal8Bit(argv[3]).toInt(&isNumber);
+        if (!isNumber || size < 1 || size > 4096) {
+            std::fprintf(stderr, "%s", kUsage);
+            return 2;
+        }
+        if (!RenderSvg(QString::fromLocal8Bit(argv[2]), size, QString::fromLocal8Bit(argv[4]))) {
+            std::fprintf(stderr, "picturegen: could not render %s to %s\n", argv[2], argv[4]);
+            return 1;
+        }
+        return 0;
+    }
     QGuiApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: picturegen OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
