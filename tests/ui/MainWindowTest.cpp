@@ -441,6 +441,18 @@ const QString kSource = QStringLiteral("Привет мир");
 const QString kResult = QStringLiteral("xyz");
 const QString kClip = QStringLiteral("clip");
 
+// The source pane, the result pane and the clipboard, for one comparison of all three.
+QString Texts(const QString& memo1, const QString& memo2, const QString& clipboard) {
+    return memo1 + QLatin1Char('|') + memo2 + QLatin1Char('|') + clipboard;
+}
+
+QString TextsOf(const WindowFixture& w) {
+    return Texts(w.memo1->toPlainText(), w.memo2->toPlainText(),
+                 QGuiApplication::clipboard()->text());
+}
+
+const QString kUntouchedTexts = Texts(kSource, kResult, kClip);
+
 // The panes as the shortcut tests find them: the result pane holds "xyz", the source pane
 // "Привет мир" (followed by `typedAfter`, typed on its own) with "мир" selected and the focus;
 // the clipboard holds "clip".
@@ -495,9 +507,7 @@ void MainWindowTest::shortcutChangesTexts() {
     auto w = Open();
     PrepareForShortcut(*w);
     QTest::keyClick(w->memo1, Qt::Key(key), Qt::ControlModifier);
-    QCOMPARE(w->memo1->toPlainText(), memo1);
-    QCOMPARE(w->memo2->toPlainText(), memo2);
-    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(TextsOf(*w), Texts(memo1, memo2, clipboard));
     VerifyNothingElseHappened(*w);
 }
 
@@ -521,9 +531,7 @@ void MainWindowTest::shortcutAsksForAFile() {
     QVERIFY(w->form->WordWrap());
     QVERIFY(w->form->isVisible());
     // The dialogs were cancelled: nothing changed.
-    QCOMPARE(w->memo1->toPlainText(), kSource);
-    QCOMPARE(w->memo2->toPlainText(), kResult);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+    QCOMPARE(TextsOf(*w), kUntouchedTexts);
 }
 
 void MainWindowTest::ctrlKOpensTheRules() {
@@ -532,9 +540,7 @@ void MainWindowTest::ctrlKOpensTheRules() {
     QVERIFY(
         RunModal<TOptionsForm>([&] { QTest::keyClick(w->memo1, Qt::Key_K, Qt::ControlModifier); },
                                [](TOptionsForm& dialog) { dialog.reject(); }));
-    QCOMPARE(w->memo1->toPlainText(), kSource);
-    QCOMPARE(w->memo2->toPlainText(), kResult);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+    QCOMPARE(TextsOf(*w), kUntouchedTexts);
     VerifyNothingElseHappened(*w);
 }
 
@@ -545,9 +551,7 @@ void MainWindowTest::ctrlWSwitchesWordWrap() {
     QVERIFY(!w->form->WordWrap());
     QCOMPARE(w->answers->openCalls + w->answers->saveCalls, 0);
     QVERIFY(w->form->isVisible());
-    QCOMPARE(w->memo1->toPlainText(), kSource);
-    QCOMPARE(w->memo2->toPlainText(), kResult);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+    QCOMPARE(TextsOf(*w), kUntouchedTexts);
 }
 
 void MainWindowTest::ctrlZUndoes() {
@@ -566,9 +570,7 @@ void MainWindowTest::ctrlASelectsAll() {
     PrepareForShortcut(*w);
     QTest::keyClick(w->memo1, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(w->memo1->textCursor().selectedText(), kSource);
-    QCOMPARE(w->memo1->toPlainText(), kSource);
-    QCOMPARE(w->memo2->toPlainText(), kResult);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+    QCOMPARE(TextsOf(*w), kUntouchedTexts);
     VerifyNothingElseHappened(*w);
 }
 
@@ -576,10 +578,8 @@ void MainWindowTest::f1DoesNothing() {
     auto w = Open();
     PrepareForShortcut(*w);
     QTest::keyClick(w->memo1, Qt::Key_F1);
-    QCOMPARE(w->memo1->toPlainText(), kSource);
+    QCOMPARE(TextsOf(*w), kUntouchedTexts);
     QCOMPARE(w->memo1->textCursor().selectedText(), QStringLiteral("мир"));
-    QCOMPARE(w->memo2->toPlainText(), kResult);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
     VerifyNothingElseHappened(*w);
 }
 
@@ -591,9 +591,7 @@ void MainWindowTest::altXExits() {
     QVERIFY(QFile::exists(folder_->SettingsPath()));
     QCOMPARE(w->answers->openCalls + w->answers->saveCalls, 0);
     QVERIFY(w->form->WordWrap());
-    QCOMPARE(w->memo1->toPlainText(), kSource);
-    QCOMPARE(w->memo2->toPlainText(), kResult);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kClip);
+    QCOMPARE(TextsOf(*w), kUntouchedTexts);
 }
 
 // Keys of items that are disabled, or that have nothing to act on: the pane never sees them.
