@@ -85,6 +85,21 @@ void BM_RecodeLineByLine(benchmark::State& state) {
 }
 BENCHMARK(BM_RecodeLineByLine)->Unit(benchmark::kMillisecond);
 
+// The whole text with capitals in capital words: the word-by-word loop instead of the table.
+void BM_RecodeCapitalWords(benchmark::State& state) {
+    const std::u16string& text = Text();
+    const Recoder recoder(miravesk::MakeDefaultRules(),
+                          miravesk::RecodeOptions{.capitalWords = true});
+    std::u16string buffer(recoder.BufferSizeFor(text.size()), u'\0');
+    for (auto _ : state) {
+        char16_t* out = recoder.RecodeInto(text, buffer.data());
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    SetThroughput(state, text.size());
+}
+BENCHMARK(BM_RecodeCapitalWords)->Unit(benchmark::kMillisecond);
+
 // The convenience form that returns a fresh string per line.
 void BM_RecodeLineStrings(benchmark::State& state) {
     const std::u16string& text = Text();

@@ -1,5 +1,7 @@
 #include "miravesk/Recoder.h"
 
+#include "miravesk/Words.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -23,26 +25,92 @@ char16_t* RecodeSlotBySlot(std::u16string_view line, const RuleTable& table, cha
     return out;
 }
 
-} // namespace
+// The table for the letters of words written in capitals: each upper-case slot in capitals.
+RuleTable CapitalWordRules(const RuleTable& table) {
+    RuleTable capitals = table;
+    for (SlotIndex slot = 0; slot < kSlotCount; slot += 2)
+        SetRuleText(capitals, slot, UpperCased(table.texts[static_cast<std::size_t>(slot)].view()));
+    return capitals;
+}
 
-Recoder::Recoder(const RuleTable& table) : table_(table) {
-    constexpr std::size_t kFastPathUnits = 3;
-    for (const RuleText& rule : table_.texts)
-        maxUnitsPerChar_ = std::max<std::size_t>(maxUnitsPerChar_, rule.length);
-    if (maxUnitsPerChar_ > kFastPathUnits)
-        return;
+constexpr unsigned kCountShift = 48;
 
+// One 64-bit word per UTF-16 unit value: the units it becomes in the low 48 bits, their count
+// above them.
+std::unique_ptr<std::uint64_t[]> MakeWordTable(const RuleTable& table) {
     constexpr std::size_t kUnitValues = 0x10000;
-    words_ = std::make_unique_for_overwrite<std::uint64_t[]>(kUnitValues);
+    auto words = std::make_unique_for_overwrite<std::uint64_t[]>(kUnitValues);
     for (std::size_t unit = 0; unit < kUnitValues; ++unit)
-        words_[unit] = unit | (std::uint64_t{1} << kCountShift);
+        words[unit] = unit | (std::uint64_t{1} << kCountShift);
     for (SlotIndex slot = 0; slot < kSlotCount; ++slot) {
-        const RuleText& rule = table_.texts[static_cast<std::size_t>(slot)];
+        const RuleText& rule = table.texts[static_cast<std::size_t>(slot)];
         std::uint64_t word = std::uint64_t{rule.length} << kCountShift;
         for (std::size_t u = 0; u < rule.length; ++u)
             word |= std::uint64_t{rule.units[u]} << (16 * u);
-        words_[UnicodeLetterOfSlot(slot)] = word;
+        words[UnicodeLetterOfSlot(slot)] = word;
     }
+    return words;
+}
+
+// Stores a whole 64-bit word per unit; out needs three units of slack past the end.
+char16_t* RecodeWithWordTable(std::u16string_view text, const std::uint64_t* words, char16_t* out) {
+    for (const char16_t ch : text) {
+        const std::uint64_t word = words[ch];
+        std::memcpy(out, &word, sizeof word);
+        out += word >> kCountShift;
+    }
+    return out;
+}
+
+// Word by word. Characters between words are never letters and are copied as they are. The
+// recodeWord callable writes one word with the capitals or the plain table and returns the end.
+template <typename RecodeWord>
+char16_t* RecodeWordByWord(std::u16string_view line, char16_t* out, RecodeWord recodeWord) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const WordSpan word = ScanWord(line, at);
+        if (word.end == at) {
+            *out++ = line[at++];
+            continue;
+        }
+        out = recodeWord(line.substr(at, word.end - at), word.capitals, out);
+        at = word.end;
+    }
+    return out;
+}
+
+char16_t* RecodeCapitalWordsSlotBySlot(std::u16string_view line, const RuleTable& table,
+                                       const RuleTable& capitals, char16_t* out) {
+    return RecodeWordByWord(line, out,
+                            [&](std::u16string_view word, bool inCapitals, char16_t* at) {
+                                return RecodeSlotBySlot(word, inCapitals ? capitals : table, at);
+                            });
+}
+
+std::size_t MaxUnitsPerChar(const RuleTable& table) {
+    std::size_t units = 1;
+    for (const RuleText& rule : table.texts)
+        units = std::max<std::size_t>(units, rule.length);
+    return units;
+}
+
+} // namespace
+
+Recoder::Recoder(const RuleTable& table, const RecodeOptions& options) : table_(table) {
+    constexpr std::size_t kFastPathUnits = 3;
+    maxUnitsPerChar_ = MaxUnitsPerChar(table_);
+    if (options.capitalWords) {
+        capitals_ = std::make_unique<CapitalWords>();
+        capitals_->capitals = CapitalWordRules(table_);
+        maxUnitsPerChar_ = std::max(maxUnitsPerChar_, MaxUnitsPerChar(capitals_->capitals));
+        if (maxUnitsPerChar_ <= kFastPathUnits) {
+            capitals_->plainWords = MakeWordTable(table_);
+            capitals_->capitalWords = MakeWordTable(capitals_->capitals);
+        }
+        return;
+    }
+    if (maxUnitsPerChar_ <= kFastPathUnits)
+        words_ = MakeWordTable(table_);
 }
 
 std::size_t Recoder::BufferSizeFor(std::size_t length) const {
@@ -78,6 +146,16 @@ char16_t* Recoder::RecodeInto(std::u16string_view line, char16_t* out) const {
         }
         return out;
     }
+    if (capitals_ && capitals_->plainWords) {
+        const std::uint64_t* const plain = capitals_->plainWords.get();
+        const std::uint64_t* const capitals = capitals_->capitalWords.get();
+        return RecodeWordByWord(
+            line, out, [=](std::u16string_view word, bool inCapitals, char16_t* at) {
+                return RecodeWithWordTable(word, inCapitals ? capitals : plain, at);
+            });
+    }
+    if (capitals_)
+        return RecodeCapitalWordsSlotBySlot(line, table_, capitals_->capitals, out);
     return RecodeSlotBySlot(line, table_, out);
 }
 
@@ -95,9 +173,20 @@ std::u16string RecodeLine(std::u16string_view line, const RuleTable& table) {
     return out;
 }
 
+std::u16string RecodeLine(std::u16string_view line, const RuleTable& table,
+                          const RecodeOptions& options) {
+    if (!options.capitalWords)
+        return RecodeLine(line, table);
+    const RuleTable capitals = CapitalWordRules(table);
+    std::u16string out(line.size() * kRuleTextCapacity + kRuleTextCapacity, u'\0');
+    char16_t* const end = RecodeCapitalWordsSlotBySlot(line, table, capitals, out.data());
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+}
+
 std::vector<std::u16string> RecodeLines(const std::vector<std::u16string>& lines,
-                                        const RuleTable& table) {
-    const Recoder recoder(table);
+                                        const RuleTable& table, const RecodeOptions& options) {
+    const Recoder recoder(table, options);
     std::vector<std::u16string> result;
     result.reserve(lines.size());
     for (const std::u16string& line : lines) {

@@ -1,5 +1,7 @@
 #include "miravesk/RuleTable.h"
 
+#include "SchemeTables.h"
+
 #include <algorithm>
 
 namespace miravesk {
@@ -17,14 +19,6 @@ constexpr char16_t kUnicodeUpperIo = 0x0401;
 constexpr char16_t kUnicodeLowerIo = 0x0451;
 constexpr char16_t kUnicodeUpperA = 0x0410;
 constexpr char16_t kUnicodeLowerA = 0x0430;
-
-constexpr std::array<std::u16string_view, kSlotCount> kDefaultTexts = {
-    u"A",  u"a",  u"B", u"b", u"V", u"v", u"G",  u"g",  u"D",  u"d",  u"E",   u"e",   u"Jo", u"jo",
-    u"Zh", u"zh", u"Z", u"z", u"I", u"i", u"J",  u"j",  u"K",  u"k",  u"L",   u"l",   u"M",  u"m",
-    u"N",  u"n",  u"O", u"o", u"P", u"p", u"R",  u"r",  u"S",  u"s",  u"T",   u"t",   u"U",  u"u",
-    u"F",  u"f",  u"H", u"h", u"C", u"c", u"Ch", u"ch", u"Sh", u"sh", u"Sch", u"sch", u"'",  u"'",
-    u"Y",  u"y",  u"'", u"'", u"E", u"e", u"Ju", u"ju", u"Ja", u"ja",
-};
 
 // Position of a letter (0 for А ... 32 for Я) counted without Ё.
 constexpr SlotIndex SlotOfAlphabetIndex(int k, bool lower) {
@@ -87,7 +81,7 @@ char16_t UnicodeLetterOfSlot(SlotIndex slot) {
 
 void FillDefaultRules(RuleTable& table) {
     for (SlotIndex slot = 0; slot < kSlotCount; ++slot)
-        SetRuleText(table, slot, kDefaultTexts[static_cast<std::size_t>(slot)]);
+        SetRuleText(table, slot, scheme_tables::kBuiltIn[static_cast<std::size_t>(slot)]);
 }
 
 RuleTable MakeDefaultRules() {

@@ -3,6 +3,7 @@
 #include "miravesk/RuleTable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,19 +11,29 @@
 
 namespace miravesk {
 
+struct RecodeOptions {
+    // An upper-case letter inside a word written all in capitals gets its replacement in capitals
+    // too (ЖУК gives "ZHUK", not "ZhUK"); see IsCapitalWord for what such a word is.
+    bool capitalWords = false;
+
+    friend bool operator==(const RecodeOptions&, const RecodeOptions&) = default;
+};
+
 // Replaces each of the 66 Russian letters by its slot's text and copies every other UTF-16 unit
 // as it is (line breaks, NUL, lone surrogates included). The output is never scanned again.
 std::u16string RecodeLine(std::u16string_view line, const RuleTable& table);
+std::u16string RecodeLine(std::u16string_view line, const RuleTable& table,
+                          const RecodeOptions& options);
 
 // Recodes each line in order; the result has exactly as many lines as the input.
 std::vector<std::u16string> RecodeLines(const std::vector<std::u16string>& lines,
-                                        const RuleTable& table);
+                                        const RuleTable& table, const RecodeOptions& options = {});
 
 // A rule table prepared for the hot loop. Build it once per run and recode any number of lines
 // into caller-owned buffers without allocating per character.
 class Recoder {
 public:
-    explicit Recoder(const RuleTable& table);
+    explicit Recoder(const RuleTable& table, const RecodeOptions& options = {});
 
     // How many UTF-16 units RecodeInto may touch for an input of `length` units: the room the
     // output buffer must have (it includes a little slack for whole-word stores).
@@ -39,11 +50,20 @@ private:
     // Fast path, used when no replacement is longer than three UTF-16 units: one 64-bit word
     // per UTF-16 unit value, holding the units to write in its low 48 bits and their count
     // above them. Only the few cache lines that a text touches are ever loaded.
-    static constexpr unsigned kCountShift = 48;
     std::unique_ptr<std::uint64_t[]> words_;
 
     RuleTable table_;
     std::size_t maxUnitsPerChar_ = 1;
+
+    // With capitalWords on the recoder goes word by word, and words_ stays empty: the letters of
+    // a word written in capitals come from `capitals`, those of other words from table_. The
+    // word tables are there when every replacement fits the fast path.
+    struct CapitalWords {
+        RuleTable capitals;
+        std::unique_ptr<std::uint64_t[]> plainWords;
+        std::unique_ptr<std::uint64_t[]> capitalWords;
+    };
+    std::unique_ptr<CapitalWords> capitals_;
 };
 
 } // namespace miravesk

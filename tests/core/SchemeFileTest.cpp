@@ -1,0 +1,128 @@
+#include "miravesk/SchemeFile.h"
+#include "miravesk/Schemes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace miravesk {
+namespace {
+
+using namespace std::string_literals;
+
+const RuleTable* TableOf(const SchemeFileResult& result) {
+    return std::get_if<RuleTable>(&result);
+}
+
+TEST(SchemeFile, EverySchemeSurvivesWritingAndReading) {
+    for (const Scheme& scheme : Schemes()) {
+        SCOPED_TRACE(scheme.shortName);
+        const RuleTable table = MakeSchemeRules(scheme);
+        const std::optional<std::string> file = WriteSchemeFile(table);
+        ASSERT_TRUE(file.has_value());
+        const SchemeFileResult read = ParseSchemeFile(*file);
+        ASSERT_NE(TableOf(read), nullptr) << std::get<SchemeFileError>(read).message;
+        EXPECT_EQ(*TableOf(read), table);
+    }
+}
+
+TEST(SchemeFile, WritesACommentedHeadingAndOneLinePerLetter) {
+    const std::string file = *WriteSchemeFile(MakeDefaultRules());
+    EXPECT_TRUE(file.starts_with("# "));
+    EXPECT_NE(file.find("\nА=A\nа=a\nБ=B\n"), std::string::npos);
+    EXPECT_NE(file.find("\nЁ=Jo\nё=jo\nЖ=Zh\n"), std::string::npos);
+    EXPECT_TRUE(file.ends_with("\nЯ=Ja\nя=ja\n"));
+    EXPECT_EQ(file.find('\r'), std::string::npos);
+}
+
+TEST(SchemeFile, OddButValidTextsSurviveWritingAndReading) {
+    RuleTable table = MakeDefaultRules();
+    SetRuleText(table, 0, u"");        // А dropped
+    SetRuleText(table, 1, u" a ");     // blanks kept
+    SetRuleText(table, 2, u"#=#");     // comment and separator signs inside a text
+    SetRuleText(table, 3, u"😀😀😀😀😀");   // five characters, ten UTF-16 units
+    SetRuleText(table, 4, u"Щ\u0301"); // Cyrillic and a combining mark
+    SetRuleText(table, 5, u"\t\0x"s);  // tab and NUL
+    const SchemeFileResult read = ParseSchemeFile(*WriteSchemeFile(table));
+    ASSERT_NE(TableOf(read), nullptr);
+    EXPECT_EQ(*TableOf(read), table);
+}
+
+TEST(SchemeFile, TextsThatCannotStandOnOneLineAreNotWritten) {
+    for (std::u16string_view bad : {u"a\nb", u"a\r", u"\xD800", u"x\xDC00"}) {
+        RuleTable table = MakeDefaultRules();
+        SetRuleText(table, 40, bad);
+        EXPECT_FALSE(WriteSchemeFile(table).has_value());
+        EXPECT_EQ(FirstUnwritableSlot(table), std::optional<SlotIndex>(40));
+    }
+    EXPECT_FALSE(FirstUnwritableSlot(MakeDefaultRules()).has_value());
+}
+
+TEST(SchemeFile, ReadsCommentsBlanksLineEndsAndAByteOrderMark) {
+    const std::string file = "\xEF\xBB\xBF# my scheme\r\n"
+                             "\r\n"
+                             "   # indented comment\n"
+                             "Щ=Shch\r\n"
+                             " щ\t=shch\n"
+                             "Ь=\n"
+                             "Ъ= '\n"
+                             "Я=#\n"
+                             "я=i\u0361a"; // no line break at the end
+    const SchemeFileResult read = ParseSchemeFile(file);
+    ASSERT_NE(TableOf(read), nullptr) << std::get<SchemeFileError>(read).message;
+    RuleTable expected = MakeDefaultRules();
+    SetRuleText(expected, 52, u"Shch");
+    SetRuleText(expected, 53, u"shch");
+    SetRuleText(expected, 58, u"");
+    SetRuleText(expected, 54, u" '");
+    SetRuleText(expected, 64, u"#");
+    SetRuleText(expected, 65, u"i\u0361a");
+    EXPECT_EQ(*TableOf(read), expected);
+}
+
+TEST(SchemeFile, AnEmptyFileGivesTheBuiltInScheme) {
+    for (const std::string& file : {""s, "\n\n"s, "# nothing\n"s, "\xEF\xBB\xBF"s}) {
+        const SchemeFileResult read = ParseSchemeFile(file);
+        ASSERT_NE(TableOf(read), nullptr);
+        EXPECT_EQ(*TableOf(read), MakeDefaultRules());
+    }
+}
+
+struct BadFileCase {
+    std::string file;
+    int line;
+    std::string messagePart;
+};
+
+class SchemeFileErrors : public testing::TestWithParam<BadFileCase> {};
+
+TEST_P(SchemeFileErrors, NameTheLineAndTheFault) {
+    const SchemeFileResult read = ParseSchemeFile(GetParam().file);
+    const auto* error = std::get_if<SchemeFileError>(&read);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->line, GetParam().line);
+    EXPECT_TRUE(error->message.starts_with("Строка " + std::to_string(GetParam().line) + ": "))
+        << error->message;
+    EXPECT_NE(error->message.find(GetParam().messagePart), std::string::npos) << error->message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchemeFileErrors,
+    testing::Values(BadFileCase{"Щ=Shch\nЖ\n", 2, "«буква=замена»"},
+                    BadFileCase{"=x\n", 1, "«буква=замена»"},
+                    BadFileCase{"# a\n\n  =x\n", 3, "«буква=замена»"},
+                    BadFileCase{"Q=x\n", 1, "«Q» — не русская буква"},
+                    BadFileCase{"ЩЖ=x\n", 1, "«ЩЖ» — не русская буква"},
+                    BadFileCase{"Є=Je\n", 1, "«Є» — не русская буква"},
+                    BadFileCase{"Щ=abcdef\n", 1, "длиннее пяти символов: «abcdef»"},
+                    BadFileCase{"Щ=😀😀😀😀😀😀", 1, "длиннее пяти"},
+                    BadFileCase{"Щ=a\nЖ=b\r\nЩ=c\n", 3, "буква «Щ» уже задана в строке 1"},
+                    BadFileCase{"# ok\nЩ=\xFF\n", 2, "UTF-8"},
+                    BadFileCase{"Щ=\xD9\n", 1, "UTF-8"},             // Windows-1251 text
+                    BadFileCase{"# \xC0\xAF\n", 1, "UTF-8"},         // overlong
+                    BadFileCase{"Щ=\xED\xA0\x80\n", 1, "UTF-8"},     // a surrogate
+                    BadFileCase{"Щ=\xF4\x90\x80\x80\n", 1, "UTF-8"}, // above U+10FFFF
+                    BadFileCase{"Щ=\xE2\x82\n", 1, "UTF-8"}));       // cut short
+
+} // namespace
+} // namespace miravesk
