@@ -1,6 +1,7 @@
 #include "ReferenceRecode.h"
 #include "miravesk/Recoder.h"
 #include "miravesk/Schemes.h"
+#include "miravesk/WholeText.h"
 #include "miravesk/Words.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,12 @@ TEST(CapitalWords, OffLeavesEveryLineAsItWas) {
         EXPECT_EQ(appended, RecodeLine(line, table));
     }
     EXPECT_EQ(RecodeLine(u"ЖУК", table), u"ZhUK");
+}
+
+TEST(CapitalWords, TheWholeTextRecodeTakesTheOptionFromItsRecoder) {
+    const RuleTable table = MakeDefaultRules();
+    EXPECT_EQ(RecodeWholeText(u"ЖУК\nЖук ЩИ", Recoder(table, kCapitals)), u"ZHUK\nZhuk SCHI\n");
+    EXPECT_EQ(RecodeWholeText(u"ЖУК\nЖук ЩИ", Recoder(table)), u"ZhUK\nZhuk SchI\n");
 }
 
 struct SchemeCapitalsCase {
