@@ -2,8 +2,6 @@
 
 #include "miravesk/SettingsValueNames.h"
 
-#include <QFileDevice>
-#include <QIODevice>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -300,27 +298,6 @@ bool IsStoredValueName(const QString& name) {
     return names.contains(name);
 }
 
-bool ReadSettingsFile(QIODevice& device, QSettings::SettingsMap& map) {
-    // Reading one byte past the limit is enough to tell an oversized file.
-    const QByteArray bytes = device.read(kMaxRegistryExportBytes + 1);
-    if (!ParseRegistryExport(bytes, map))
-        map.insert(DamagedFileMarker(), true);
-    // Reporting success keeps QSettings' status free for the outcome of writing.
-    return true;
-}
-
-bool WriteSettingsFile(QIODevice& device, const QSettings::SettingsMap& map) {
-    QSettings::SettingsMap values = map;
-    values.remove(DamagedFileMarker());
-    const std::optional<QByteArray> bytes = WriteRegistryExport(values);
-    if (!bytes || device.write(*bytes) != bytes->size())
-        return false;
-    // The file stays in the device's buffer until flushed, and QSettings would put it in place
-    // even when that last write stopped short (a full disk).
-    auto* const file = qobject_cast<QFileDevice*>(&device);
-    return file == nullptr || file->flush();
-}
-
 } // namespace
 
 std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes) {
@@ -365,15 +342,16 @@ std::optional<QByteArray> WriteRegistryExport(const QSettings::SettingsMap& valu
     return out;
 }
 
-QSettings::Format RegistryExportFormat() {
-    static const QSettings::Format format =
-        QSettings::registerFormat(QStringLiteral("reg"), ReadSettingsFile, WriteSettingsFile);
-    return format;
-}
-
-QString DamagedFileMarker() {
-    // Control characters never pass the file's name rules, so no stored value can be called so.
-    return QChar(0x01) + QStringLiteral("damaged");
+bool LeavesRoomToSave(const QSettings::SettingsMap& values) {
+    QByteArray own;
+    QByteArray others;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        QByteArray& part = IsStoredValueName(it.key()) ? own : others;
+        if (!AppendValueLine(part, it.key(), it.value()) || own.size() > kOwnValuesRoom ||
+            others.size() > kMaxOtherValuesBytes)
+            return false;
+    }
+    return true;
 }
 
 } // namespace miravesk

@@ -3,24 +3,36 @@
 #include <QSettings>
 #include <QString>
 
-#include <memory>
+#include <functional>
 
 namespace miravesk {
 
 // The one place that knows where the settings key lives: the Windows registry for a path under
 // HKEY_CURRENT_USER on Windows, a settings file everywhere else.
 
-// The key exists and may be both read and written; a key the user may only read counts as absent.
-bool SettingsKeyExists(const QString& path);
+enum class KeyState {
+    Absent,   // nothing stored yet
+    Unusable, // not to be touched: read-only, unreadable, or not a regular file
+    Damaged,  // its stored form holds no readable values at all
+    Read,
+};
 
-// Access to the key, created on the first write when absent.
-std::unique_ptr<QSettings> OpenSettingsKey(const QString& path);
+struct StoredKey {
+    KeyState state = KeyState::Absent;
+    QSettings::SettingsMap values;
+};
 
-// A save can be expected to succeed: the key can be written and, for a settings file, its folder
-// takes the new file that replaces it.
-bool CanReplaceKey(const QSettings& key);
+// Reads every value of the key. Never blocks on a FIFO or a device at the settings path.
+StoredKey ReadSettingsKey(const QString& path);
 
-// The key's stored form holds no readable values at all (a damaged or empty settings file).
-bool IsDamagedKey(const QSettings& key);
+// Hands the stored values to `update` (none when the key is absent or damaged) and writes what it
+// leaves as the key's new content in one go. The settings file stays locked meanwhile, so two
+// programs saving at once leave the values of one of them; when the lock cannot be had within a
+// few seconds the save is given up. False when nothing was written; an unusable key never is.
+bool UpdateSettingsKey(const QString& path,
+                       const std::function<void(QSettings::SettingsMap&)>& update);
+
+// Removes what saves killed part way left beside the settings file, unless a save is under way.
+void RemoveSettingsLeftovers(const QString& path);
 
 } // namespace miravesk

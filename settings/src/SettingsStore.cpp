@@ -57,10 +57,12 @@ std::optional<QString> ReadText(const QVariant& value) {
 
 // Reads `name` when it is stored and hands the result to `apply`; false when reading failed.
 template <typename Read, typename Apply>
-bool ApplyIfStored(const QSettings& key, QLatin1StringView name, Read read, Apply apply) {
-    if (!key.contains(name))
+bool ApplyIfStored(const QSettings::SettingsMap& key, QLatin1StringView name, Read read,
+                   Apply apply) {
+    const auto found = key.constFind(name);
+    if (found == key.cend())
         return true;
-    const auto result = read(key.value(name));
+    const auto result = read(found.value());
     if (!result)
         return false;
     apply(*result);
@@ -72,34 +74,34 @@ bool LoadFromKey(WindowSettings& window, RuleTable& active, const RuleTable& def
     // Starting from the defaults leaves no letter without a replacement when some are missing
     // or unreadable.
     active = defaults;
-    if (!SettingsKeyExists(path))
-        return true;
-    const std::unique_ptr<QSettings> key = OpenSettingsKey(path);
-    // Found but not opened: only a change between the two steps can cause it; nothing to apply.
-    if (key->status() != QSettings::NoError)
-        return true;
-    if (IsDamagedKey(*key))
+    RemoveSettingsLeftovers(path);
+    const StoredKey stored = ReadSettingsKey(path);
+    if (stored.state == KeyState::Damaged)
         return false;
+    // A key the user may only read, or that is not a file at all, counts as absent.
+    if (stored.state != KeyState::Read)
+        return true;
+    const QSettings::SettingsMap& key = stored.values;
 
     for (SlotIndex slot = 0; slot < kSlotCount; ++slot) {
-        const QString name = LetterValueName(slot);
-        if (!key->contains(name))
+        const auto found = key.constFind(LetterValueName(slot));
+        if (found == key.cend())
             continue;
-        const std::optional<QString> text = ReadText(key->value(name));
+        const std::optional<QString> text = ReadText(found.value());
         if (!text)
             return false;
         SetRuleText(active, slot, text->toStdU16String());
     }
 
-    if (!ApplyIfStored(*key, names::ToolBar, ReadFlag, [&](bool on) { window.SetToolBar(on); }) ||
-        !ApplyIfStored(*key, names::StatusBar, ReadFlag,
+    if (!ApplyIfStored(key, names::ToolBar, ReadFlag, [&](bool on) { window.SetToolBar(on); }) ||
+        !ApplyIfStored(key, names::StatusBar, ReadFlag,
                        [&](bool on) { window.SetStatusBar(on); }) ||
-        !ApplyIfStored(*key, names::ShowHint, ReadFlag, [&](bool on) { window.SetShowHint(on); }))
+        !ApplyIfStored(key, names::ShowHint, ReadFlag, [&](bool on) { window.SetShowHint(on); }))
         return false;
     window.SyncViewChecks();
 
     const auto addStyleWhenSet = [&](QLatin1StringView name, bool FontStyleSet::*member) {
-        return ApplyIfStored(*key, name, ReadFlag, [&](bool on) {
+        return ApplyIfStored(key, name, ReadFlag, [&](bool on) {
             if (!on)
                 return;
             FontStyleSet style = window.FontStyle();
@@ -107,15 +109,15 @@ bool LoadFromKey(WindowSettings& window, RuleTable& active, const RuleTable& def
             window.SetFontStyle(style);
         });
     };
-    if (!ApplyIfStored(*key, names::WordWrap, ReadFlag, [&](bool on) { window.SetWordWrap(on); }) ||
-        !ApplyIfStored(*key, names::FontName, ReadText,
+    if (!ApplyIfStored(key, names::WordWrap, ReadFlag, [&](bool on) { window.SetWordWrap(on); }) ||
+        !ApplyIfStored(key, names::FontName, ReadText,
                        [&](const QString& name) { window.SetFontName(name); }) ||
-        !ApplyIfStored(*key, names::FontSize, ReadInteger,
+        !ApplyIfStored(key, names::FontSize, ReadInteger,
                        [&](std::int32_t points) { window.SetFontSize(points); }) ||
-        !ApplyIfStored(*key, names::FontColor, ReadInteger,
+        !ApplyIfStored(key, names::FontColor, ReadInteger,
                        [&](std::int32_t color) { window.SetFontColor(color); }) ||
         // Bold, when set, replaces the whole style; the other three add to it.
-        !ApplyIfStored(*key, names::FontBold, ReadFlag,
+        !ApplyIfStored(key, names::FontBold, ReadFlag,
                        [&](bool on) {
                            if (on)
                                window.SetFontStyle(FontStyleSet{.bold = true});
@@ -132,40 +134,30 @@ QVariant FlagValue(bool on) {
     return on ? 1 : 0;
 }
 
-bool SaveToKey(const WindowSettings& window, const RuleTable& active, const QString& path) {
-    const std::unique_ptr<QSettings> key = OpenSettingsKey(path);
-    if (key->status() != QSettings::NoError)
-        return false;
-    // A save that cannot succeed must stop before setting anything: after a failed write QSettings
-    // keeps the values pending for this file for the rest of the process, and would show them to
-    // a later load in place of the file's. Only failures this check cannot foresee (a full disk)
-    // leave them so.
-    if (!CanReplaceKey(*key))
-        return false;
-    // A damaged file is replaced whole.
-    if (IsDamagedKey(*key))
-        key->remove(DamagedFileMarker());
-
+void StoreValues(const WindowSettings& window, const RuleTable& active,
+                 QSettings::SettingsMap& key) {
     const FontStyleSet style = window.FontStyle();
-    key->setValue(names::ToolBar, FlagValue(window.ToolBar()));
-    key->setValue(names::StatusBar, FlagValue(window.StatusBar()));
-    key->setValue(names::ShowHint, FlagValue(window.ShowHint()));
-    key->setValue(names::WordWrap, FlagValue(window.WordWrap()));
-    key->setValue(names::FontName, window.FontName());
-    key->setValue(names::FontSize, window.FontSize());
-    key->setValue(names::FontColor, window.FontColor());
-    key->setValue(names::FontBold, FlagValue(style.bold));
-    key->setValue(names::FontStrikeOut, FlagValue(style.strikeOut));
-    key->setValue(names::FontUnderline, FlagValue(style.underline));
-    key->setValue(names::FontItalic, FlagValue(style.italic));
-    key->setValue(names::OpenDir, FolderPart(window.OpenFileName()));
-    key->setValue(names::SaveDir, FolderPart(window.SaveFileName()));
+    key.insert(names::ToolBar, FlagValue(window.ToolBar()));
+    key.insert(names::StatusBar, FlagValue(window.StatusBar()));
+    key.insert(names::ShowHint, FlagValue(window.ShowHint()));
+    key.insert(names::WordWrap, FlagValue(window.WordWrap()));
+    key.insert(names::FontName, window.FontName());
+    key.insert(names::FontSize, window.FontSize());
+    key.insert(names::FontColor, window.FontColor());
+    key.insert(names::FontBold, FlagValue(style.bold));
+    key.insert(names::FontStrikeOut, FlagValue(style.strikeOut));
+    key.insert(names::FontUnderline, FlagValue(style.underline));
+    key.insert(names::FontItalic, FlagValue(style.italic));
+    key.insert(names::OpenDir, FolderPart(window.OpenFileName()));
+    key.insert(names::SaveDir, FolderPart(window.SaveFileName()));
     for (SlotIndex slot = 0; slot < kSlotCount; ++slot)
-        key->setValue(LetterValueName(slot), QString::fromStdU16String(GetRuleText(active, slot)));
+        key.insert(LetterValueName(slot), QString::fromStdU16String(GetRuleText(active, slot)));
+}
 
-    // The settings file is replaced as a whole by a rename; the registry takes value by value.
-    key->sync();
-    return key->status() == QSettings::NoError;
+bool SaveToKey(const WindowSettings& window, const RuleTable& active, const QString& path) {
+    // A damaged key comes as no values and is replaced whole; the values of other names stay.
+    return UpdateSettingsKey(
+        path, [&](QSettings::SettingsMap& key) { StoreValues(window, active, key); });
 }
 
 } // namespace

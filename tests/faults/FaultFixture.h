@@ -69,8 +69,8 @@ protected:
     QString PathOf(const QString& name) const { return dir_.filePath(name); }
 
     QStringList Entries(const QString& folder) const {
-        QStringList entries =
-            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                     QDir::Hidden | QDir::System);
         entries.sort();
         return entries;
     }
@@ -85,19 +85,27 @@ protected:
         restrictedPaths_.append(path);
     }
 
-    static DriverOutcome Run(const QString& program, const QStringList& args) {
+    // The driver is stopped after `boundMs`, so that an operation that hangs fails the case
+    // instead of the whole suite.
+    static DriverOutcome Run(const QString& program, const QStringList& args,
+                             int boundMs = kDriverBoundMs) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(program, args);
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        if (!process.waitForFinished(boundMs) || process.exitStatus() != QProcess::NormalExit) {
+            process.kill();
+            process.waitForFinished();
             return {QStringLiteral("driver did not finish"), -1};
+        }
         const QString output = QString::fromUtf8(process.readAllStandardOutput());
         return {output.section(u'\n', 0, 0), process.exitCode()};
     }
 
-    static DriverOutcome RunDriver(const QStringList& args) {
-        return Run(QStringLiteral(MIRAVESK_FAULT_DRIVER), args);
+    static DriverOutcome RunDriver(const QStringList& args, int boundMs = kDriverBoundMs) {
+        return Run(QStringLiteral(MIRAVESK_FAULT_DRIVER), args, boundMs);
     }
+
+    static constexpr int kDriverBoundMs = 120000;
 
     // Runs the driver with the rights of an ordinary user. As the administrator that means
     // switching to the unprivileged account first; an ordinary user runs it directly.

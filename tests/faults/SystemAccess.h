@@ -27,4 +27,15 @@ inline constexpr const char* kUnprivilegedGroup = "nogroup";
 // Makes the unprivileged account the owner of `path`. False when unavailable.
 bool HandToUnprivilegedUser(const QString& path);
 
+// Makes a FIFO at `path`. False when unavailable.
+bool MakeFifo(const QString& path);
+
+// Makes a character device node at `path` that reads as endless zero bytes, as /dev/zero does.
+// Only the administrator may; false when unavailable.
+bool MakeZeroDeviceNode(const QString& path);
+
+// Whether `path` (not following links) is a FIFO, or a character device.
+bool IsFifo(const QString& path);
+bool IsCharacterDevice(const QString& path);
+
 } // namespace miravesk::faults

@@ -285,6 +285,73 @@ TEST_F(SettingsStoreTest, ASaveFailsWhenTheFolderCannotBeMade) {
     EXPECT_EQ(ReadWholeFile(blocker), "not a folder");
 }
 
+// Other tools' values just under their limit leave room for the program's own 79: what loads
+// can be saved again, and saved again after that.
+TEST_F(SettingsStoreTest, AFileFullOfOtherValuesLoadsAndCanBeSavedAgain) {
+    const QByteArray foreignLine =
+        "\"Other\"=\"" + QByteArray(kMaxOtherValuesBytes - 1024, 'o') + "\"\n";
+    ASSERT_TRUE(WriteWholeFile(path_, StoredFile({}) + foreignLine));
+    PlainWindowSettings window;
+    RuleTable active;
+    ASSERT_TRUE(LoadSettings(window, active, defaults_, path_));
+    window.record.fontName = QStringLiteral("Courier New");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(SaveSettings(window, active, path_)) << "round " << round;
+        QSettings::SettingsMap values;
+        ASSERT_TRUE(ParseRegistryExport(ReadWholeFile(path_), values));
+        EXPECT_EQ(values.value("FontName"), QVariant(QStringLiteral("Courier New")));
+        EXPECT_EQ(values.value("Other").toString().size(), kMaxOtherValuesBytes - 1024);
+        PlainWindowSettings reloaded;
+        ASSERT_TRUE(LoadSettings(reloaded, active, defaults_, path_));
+        EXPECT_EQ(reloaded.record.fontName, QStringLiteral("Courier New"));
+    }
+}
+
+TEST_F(SettingsStoreTest, OtherValuesPastTheirLimitMakeTheFileDamaged) {
+    const QByteArray foreignLine = "\"Other\"=\"" + QByteArray(kMaxOtherValuesBytes, 'o') + "\"\n";
+    ASSERT_TRUE(WriteWholeFile(path_, StoredFile({R"("FontName"="Arial")"}) + foreignLine));
+    PlainWindowSettings window;
+    RuleTable active;
+    EXPECT_FALSE(LoadSettings(window, active, defaults_, path_));
+    ExpectUntouchedWindow(window);
+}
+
+// File systems allow names of up to 255 bytes; this one leaves just the room for the lock
+// file's ".lock".
+TEST_F(SettingsStoreTest, AFileWithANameNearTheLimitCanBeReplaced) {
+    const QString path = dir_.filePath(QString(123, u'н') + QStringLiteral(".reg"));
+    ASSERT_EQ(QFileInfo(path).fileName().toUtf8().size(), 250);
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(), defaults_, path));
+    PlainWindowSettings window(EverythingChanged());
+    ASSERT_TRUE(SaveSettings(window, UnusualRules(), path));
+    PlainWindowSettings reloaded;
+    RuleTable active;
+    ASSERT_TRUE(LoadSettings(reloaded, active, defaults_, path));
+    EXPECT_EQ(reloaded.record.fontName, window.record.fontName);
+    EXPECT_TRUE(SameRules(UnusualRules(), active));
+}
+
+// A save killed between writing its new file and the rename leaves that file behind; the next
+// start removes it, and nothing else.
+TEST_F(SettingsStoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(), defaults_, path_));
+    const QStringList leftovers = {QStringLiteral(".Velmorin.reg~k1ll3d.tmp"),
+                                   QStringLiteral(".Velmorin.reg~000000.tmp")};
+    const QStringList kept = {QStringLiteral("Velmorin.reg"), QStringLiteral("Velmorin.reg.bak"),
+                              QStringLiteral(".Velmorin.reg~notes.tmp")};
+    for (const QString& name : leftovers + kept.mid(1))
+        ASSERT_TRUE(WriteWholeFile(dir_.filePath(name), "half a file"));
+
+    PlainWindowSettings window;
+    RuleTable active;
+    EXPECT_TRUE(LoadSettings(window, active, defaults_, path_));
+    QStringList entries = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    entries.sort();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(entries, expected);
+}
+
 // Restores a path's permissions when the test ends, so that the temporary folder can go.
 class PermissionsRestorer {
 public:

@@ -1,10 +1,12 @@
 #include "miravesk/TextFiles.h"
 
+#include "miravesk/AtomicFile.h"
+#include "miravesk/FileSystemCalls.h"
+
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -171,7 +173,8 @@ LoadedText LoadFailure(QString message) {
 
 LoadedText LoadTextFile(const QString& path, std::optional<Encoding> encoding) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO, socket or device could block the window or never end.
+    if (!OpenRegularFileForReading(file)) {
         return LoadFailure(CannotOpenMessage(path));
     }
     try {
@@ -258,18 +261,15 @@ QByteArray EncodeTextFile(const QString& text, SaveFormat format) {
 }
 
 std::optional<QString> SaveTextFile(const QString& path, const QString& text, SaveFormat format) {
-    const QByteArray bytes = EncodeTextFile(text, format);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    return WriteTextFileBytes(path, EncodeTextFile(text, format));
+}
+
+std::optional<QString> WriteTextFileBytes(const QString& path, QByteArrayView bytes) {
+    AtomicFile file(path);
+    if (!file.Open()) {
         return CannotCreateMessage(path);
     }
-    // A short text stays in the file's buffer until flushed, and commit() would rename the new
-    // file into place even when that last write stopped short.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return StreamWriteErrorMessage();
-    }
-    if (!file.commit()) {
+    if (!file.Write(bytes) || !file.Commit()) {
         return StreamWriteErrorMessage();
     }
     return std::nullopt;

@@ -30,8 +30,12 @@ struct RegistryValue {
     friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
 
-// Larger files are taken as damaged: a real settings file is a few kilobytes.
-inline constexpr qsizetype kMaxRegistryExportBytes = 4 * 1024 * 1024;
+// A real settings file is a few kilobytes; larger ones are taken as damaged. Values that other
+// tools added may fill kMaxOtherValuesBytes, and the program's own 79 values have room of their
+// own, so that a file that loads can always be saved again with whatever the user changed.
+inline constexpr qsizetype kMaxOtherValuesBytes = 4 * 1024 * 1024;
+inline constexpr qsizetype kOwnValuesRoom = 1024 * 1024;
+inline constexpr qsizetype kMaxRegistryExportBytes = kMaxOtherValuesBytes + kOwnValuesRoom + 1024;
 
 // The settings file, written like a registry export:
 //
@@ -62,10 +66,10 @@ std::optional<QByteArray> WriteRegistryExport(const QSettings::SettingsMap& valu
 // kept as a character.
 std::optional<QString> DecodeUtf8Strictly(QByteArrayView bytes);
 
-// The QSettings format of the settings file, registered on first use. A damaged file reads as
-// the single name DamagedFileMarker(), which the writer never writes.
-QSettings::Format RegistryExportFormat();
-QString DamagedFileMarker();
+// The values' lines, as written, fit the file's limits: at most kOwnValuesRoom bytes for the 79
+// values and kMaxOtherValuesBytes for all others. A settings file whose values do not is taken
+// as damaged, and such values are never saved.
+bool LeavesRoomToSave(const QSettings::SettingsMap& values);
 
 } // namespace miravesk
 

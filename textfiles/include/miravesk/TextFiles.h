@@ -3,6 +3,7 @@
 #include "miravesk/Encodings.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,8 +28,9 @@ struct LoadedText {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Reads the whole file: "Cannot open file %s" when it cannot be read, "Text exceeds memo
-// capacity" when it is too large to hold. Without an encoding, the file's own is detected.
+// Reads the whole file: "Cannot open file %s" when it cannot be read or is not a regular file,
+// "Text exceeds memo capacity" when it is too large to hold. Without an encoding, the file's own
+// is detected.
 LoadedText LoadTextFile(const QString& path, std::optional<Encoding> encoding = std::nullopt);
 
 struct DecodedText {
@@ -65,7 +67,11 @@ QByteArray EncodeTextFile(const QString& text, SaveFormat format = DefaultSaveFo
 
 // Saves atomically; returns the message for the user ("Cannot create file %s" or
 // "Stream write error") or nothing on success. A failed save leaves an existing file as it was.
+// A target that is not a regular file (a folder, FIFO or device) cannot be created.
 std::optional<QString> SaveTextFile(const QString& path, const QString& text,
                                     SaveFormat format = DefaultSaveFormat);
+
+// The writing part of a save: puts `bytes` in place of the file, with the same messages.
+std::optional<QString> WriteTextFileBytes(const QString& path, QByteArrayView bytes);
 
 } // namespace miravesk
