@@ -1,5 +1,6 @@
 #include "About.h"
 #include "SystemInfo.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -8,13 +9,12 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 
 using namespace miravesk;
+using miravesk::testing::RunModal;
 
 namespace {
 
@@ -57,29 +57,6 @@ Q_DECLARE_METATYPE(std::uint64_t)
 
 class AboutBoxTest : public QObject {
     Q_OBJECT
-
-private:
-    // Runs the About command's operation and lets `user` act on the dialog it shows. Returns the
-    // dialog as a guarded pointer, which is null once the dialog is gone.
-    QPointer<TAboutBox> RunShowAboutBox(const std::function<void(TAboutBox&)>& user) {
-        QPointer<TAboutBox> seen;
-        QTimer::singleShot(0, qApp, [&] {
-            auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                return;
-            }
-            seen = box;
-            if (QTest::qWaitForWindowActive(box)) {
-                user(*box);
-            }
-            if (seen && box->isVisible()) {
-                box->done(QDialog::Rejected); // leaves the test instead of hanging it
-                QFAIL("the dialog stayed open");
-            }
-        });
-        ShowAboutBox();
-        return seen;
-    }
 
 private slots:
     void formatOsVersion_data() {
@@ -264,16 +241,12 @@ private slots:
         bool wasVisible = false;
         int result = -1;
         QPointer<TAboutBox> seen;
-        QTimer::singleShot(0, qApp, [&] {
-            seen = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
-            if (!seen || !QTest::qWaitForWindowActive(seen)) {
-                return;
-            }
-            wasVisible = seen->isVisible();
-            connect(seen, &QDialog::finished, qApp, [&](int code) { result = code; });
-            CloseBy(*seen, how);
-        });
-        ShowAboutBox();
+        QVERIFY(RunModal<TAboutBox>(ShowAboutBox, [&](TAboutBox& box) {
+            seen = &box;
+            wasVisible = box.isVisible();
+            connect(&box, &QDialog::finished, qApp, [&](int code) { result = code; });
+            CloseBy(box, how);
+        }));
         QVERIFY(wasVisible);
         QVERIFY(seen.isNull());
         QCOMPARE(result, int(QDialog::Accepted));
@@ -281,16 +254,20 @@ private slots:
 
     void twoOpeningsGiveTwoDialogs() {
         int shown = 0;
-        QPointer<TAboutBox> first = RunShowAboutBox([&](TAboutBox& box) {
+        QPointer<TAboutBox> first;
+        QVERIFY(RunModal<TAboutBox>(ShowAboutBox, [&](TAboutBox& box) {
             ++shown;
+            first = &box;
             CloseBy(box, Closing::OkClick);
-        });
+        }));
         QVERIFY(first.isNull());
-        QPointer<TAboutBox> second = RunShowAboutBox([&](TAboutBox& box) {
+        QPointer<TAboutBox> second;
+        QVERIFY(RunModal<TAboutBox>(ShowAboutBox, [&](TAboutBox& box) {
             ++shown;
+            second = &box;
             QVERIFY(box.PhysMem->text().endsWith(QStringLiteral(" KB")));
             CloseBy(box, Closing::OkClick);
-        });
+        }));
         QVERIFY(second.isNull());
         QCOMPARE(shown, 2);
         const auto boxes = QApplication::topLevelWidgets();
