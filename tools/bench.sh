@@ -3,7 +3,7 @@
 # Extra arguments go to every benchmark binary (e.g. --benchmark_filter=Recode).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" test
 dir="$root/build/bench"
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRAVESK_BUILD_TESTS=OFF -DMIRAVESK_BUILD_APP=ON \
     -DMIRAVESK_BUILD_BENCH=ON >/dev/null

@@ -14,7 +14,7 @@ seconds=${1:-45}
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 fuzzers=(${FUZZERS:-fuzz_settings_file fuzz_text_file fuzz_recode_line})
 
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" test
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMIRAVESK_BUILD_FUZZERS=ON -DMIRAVESK_SANITIZE=ON -DMIRAVESK_BUILD_TESTS=OFF \
     -DMIRAVESK_WARNINGS_AS_ERRORS=ON >/dev/null

@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" test
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
