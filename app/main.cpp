@@ -1,3 +1,4 @@
+#include "ApplicationSetup.h"
 #include "SystemDialogs.h"
 #include "Unit1.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    miravesk::SetUpApplication(app);
     QApplication::setApplicationName(miravesk::ApplicationTitle());
     miravesk::TForm1 form;
     form.show();

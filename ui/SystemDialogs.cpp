@@ -7,11 +7,38 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace miravesk {
 namespace {
 
+const QString kDefaultSuffix = QStringLiteral("txt");
+
+bool AreAllFiles(const QStringList& names) {
+    return !names.isEmpty() && std::all_of(names.begin(), names.end(), [](const QString& name) {
+        return QFileInfo(name).isFile();
+    });
+}
+
+// An open dialog that takes a typed name as it stands when that file exists, and adds the
+// default extension only to a name that does not. (Qt's dialog adds it to any name without one,
+// so an existing file without an extension could not be opened by typing its name.)
+class OpenFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        if (!AreAllFiles(selectedFiles()))
+            setDefaultSuffix(kDefaultSuffix);
+        QFileDialog::accept();
+        // A name that was not found leaves the dialog open for the next one; an accepted name
+        // is read again after the dialog closes.
+        if (result() != QDialog::Accepted)
+            setDefaultSuffix({});
+    }
+};
+
 std::optional<QString> RunFileDialog(QFileDialog& dialog, const QString& lastName) {
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (!lastName.isEmpty())
         dialog.selectFile(lastName);
@@ -21,7 +48,7 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog, const QString& lastNam
 }
 
 std::optional<QString> RunOpenDialog(QWidget* parent, const QString& lastName) {
-    QFileDialog dialog(parent, QStringLiteral("Открыть файл"));
+    OpenFileDialog dialog(parent, QStringLiteral("Открыть файл"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
@@ -34,6 +61,7 @@ std::optional<QString> RunSaveDialog(QWidget* parent, const QString& lastName) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Текстовый файл (*.txt)"));
+    dialog.setDefaultSuffix(kDefaultSuffix);
     return RunFileDialog(dialog, lastName);
 }
 

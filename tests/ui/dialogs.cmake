@@ -1,9 +1,10 @@
-# Tests of the recoding rules dialog, the About dialog and the toolbar pictures, and the tool that
-# takes the dialogs' screenshots for the README.
+# Tests of the recoding rules dialog, the About dialog, the toolbar pictures, the file dialogs
+# and Qt's own texts, and the tool that takes the dialogs' screenshots for the README.
 
 miravesk_test(options_tests WIDGETS SOURCES OptionsFormTest.cpp)
 miravesk_test(about_tests WIDGETS SOURCES AboutBoxTest.cpp)
 miravesk_test(icons_tests WIDGETS UI_INTERNALS SOURCES IconsTest.cpp)
+miravesk_test(file_dialogs_tests WIDGETS SOURCES FileDialogsTest.cpp)
 
 # Not a test: run by hand under a virtual X server to refresh the README's pictures.
 add_executable(dialog_screenshots ${PROJECT_SOURCE_DIR}/tools/screenshots/DialogScreenshots.cpp)
