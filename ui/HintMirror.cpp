@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QToolButton>
 
 namespace miravesk {
@@ -26,6 +29,38 @@ void SetWidgetHint(QWidget& widget, const QString& hint) {
 
 namespace {
 
+// Lets a menu highlight its disabled items too, as desktop menus do, so that pointing at one
+// shows its own hint rather than leaving the previous item's.
+class DisabledItemsActiveStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // Styles that never expect a disabled item to be highlighted draw it as if it were not;
+    // it gets a pale highlight under its grey text, which stays readable.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item || !(item->state & State_Selected) ||
+            (item->state & State_Enabled)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QColor highlight = item->palette.color(QPalette::Active, QPalette::Highlight);
+        highlight.setAlphaF(0.25f);
+        painter->fillRect(item->rect, highlight);
+        QStyleOptionMenuItem plain = *item;
+        plain.state &= ~State_Selected;
+        QProxyStyle::drawControl(element, &plain, painter, widget);
+    }
+};
+
 // A toolbar button's hint is its action's tool tip; the action's status tip belongs to the menu.
 QString LongHintOf(const QWidget& widget) {
     if (const auto* button = qobject_cast<const QToolButton*>(&widget)) {
@@ -38,7 +73,8 @@ QString LongHintOf(const QWidget& widget) {
 } // namespace
 
 HintMirror::HintMirror(QWidget& window, std::function<void(const QString&)> show)
-    : window_(window), show_(std::move(show)) {
+    : window_(window), show_(std::move(show)),
+      menuStyle_(new DisabledItemsActiveStyle(QApplication::style()->name())) {
     qApp->installEventFilter(this);
 }
 
@@ -56,6 +92,7 @@ void HintMirror::WatchMenuBar(QMenuBar& menuBar) {
 }
 
 void HintMirror::WatchMenu(QMenu& menu) {
+    menu.setStyle(menuStyle_.get());
     connect(&menu, &QMenu::hovered, this,
             [this](QAction* action) { SetCurrent(LongHintPart(action->statusTip())); });
     connect(&menu, &QMenu::aboutToHide, this, [this] { SetCurrent({}); });

@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QMenuBar;
+class QStyle;
 class QWidget;
 
 namespace miravesk {
@@ -30,6 +32,7 @@ public:
     ~HintMirror() override;
 
     void WatchMenuBar(QMenuBar& menuBar);
+    // Also lets the menu highlight its disabled items, whose hints then show as well.
     void WatchMenu(QMenu& menu);
 
     bool PopupHints() const { return popupHints_; }
@@ -47,6 +50,7 @@ private:
 
     QWidget& window_;
     std::function<void(const QString&)> show_;
+    std::unique_ptr<QStyle> menuStyle_;
     QPointer<QWidget> underPointer_;
     QString current_;
     bool popupHints_ = true;

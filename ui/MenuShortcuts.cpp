@@ -31,7 +31,7 @@ const MenuShortcuts::Entry* MenuShortcuts::Find(const QObject& watched, const QE
     const QKeySequence pressed(
         QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
     for (const Entry& entry : entries_) {
-        if (entry.action->shortcut() == pressed)
+        if (entry.action->shortcuts().contains(pressed))
             return &entry;
     }
     return nullptr;

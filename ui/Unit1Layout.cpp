@@ -83,6 +83,8 @@ void TForm1::BuildActions() {
          QKeySequence(Qt::CTRL | Qt::Key_P), &TForm1::Recode1Click);
     make(Exit1, "Exit1", QStringLiteral("&Выход"), QStringLiteral("Выход из программы"),
          QKeySequence(Qt::ALT | Qt::Key_X), &TForm1::Exit1Click);
+    // Ctrl+Q, which desktop users expect, as a second key; the menu shows the first.
+    Exit1->setShortcuts({Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     make(Undo1, "Undo1", QStringLiteral("&Отменить"),
          QStringLiteral("Отменить последнюю операцию текущего окна"),
          QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::Undo1Click);

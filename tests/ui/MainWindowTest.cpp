@@ -57,6 +57,7 @@ private slots:
 
     void statusBarFollowsMouse();
     void menuHighlightShowsItemHint();
+    void disabledMenuItemShowsItsHint();
     void statusTextWrittenWhileHiddenShowsLater();
     void popupHintsSwitch();
 
@@ -69,7 +70,8 @@ private slots:
     void ctrlZUndoes();
     void ctrlASelectsAll();
     void f1DoesNothing();
-    void altXExits();
+    void exitKeyExits_data();
+    void exitKeyExits();
     void disabledShortcutIsSwallowed_data();
     void disabledShortcutIsSwallowed();
     void editMenuStatesWhenOpened();
@@ -398,6 +400,34 @@ void MainWindowTest::menuHighlightShowsItemHint() {
     w->form->menuBar()->setActiveAction(nullptr);
 }
 
+// A disabled item is highlighted as any other, by the mouse or by the arrow keys, and its hint
+// replaces the previous item's.
+void MainWindowTest::disabledMenuItemShowsItsHint() {
+    auto w = Open();
+    auto* file = w->Child<QMenu>("File1");
+    QAction* recode = w->Action("Recode2");
+    QVERIFY(!recode->isEnabled());
+    // The menu takes no notice of the pointer until it leaves the point the menu opened at.
+    QTest::mouseMove(w->Child("StatusBar1"), QPoint(30, 5));
+    w->form->menuBar()->setActiveAction(file->menuAction());
+    QTRY_VERIFY(file->isVisible());
+    QTest::mouseMove(file, file->actionGeometry(w->Action("Exit1")).center());
+    QTRY_COMPARE(w->StatusText(), QStringLiteral("Выход из программы"));
+    QTest::mouseMove(file, file->actionGeometry(recode).center());
+    QTRY_COMPARE(w->StatusText(), QStringLiteral("Перекодировать текст в латинские символы"));
+    QCOMPARE(file->activeAction(), recode);
+
+    QTest::keyClick(file, Qt::Key_Up); // Save2, also disabled
+    QTRY_COMPARE(w->StatusText(), QStringLiteral("Сохранить результат перекодировки в файл"));
+    // A disabled item stays inert: Enter on it runs nothing and leaves the menu open.
+    QTest::keyClick(file, Qt::Key_Return);
+    QCOMPARE(w->answers->saveCalls, 0);
+    QVERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_COMPARE(w->StatusText(), QString());
+    w->form->menuBar()->setActiveAction(nullptr);
+}
+
 void MainWindowTest::statusTextWrittenWhileHiddenShowsLater() {
     auto w = Open();
     w->Action("StatusBarView1")->trigger();
@@ -583,10 +613,18 @@ void MainWindowTest::f1DoesNothing() {
     VerifyNothingElseHappened(*w);
 }
 
-void MainWindowTest::altXExits() {
+// Alt+X is the Exit item's own key; Ctrl+Q is a second key for it.
+void MainWindowTest::exitKeyExits_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("Alt+X") << QKeyCombination(Qt::AltModifier, Qt::Key_X);
+    QTest::newRow("Ctrl+Q") << QKeyCombination(Qt::ControlModifier, Qt::Key_Q);
+}
+
+void MainWindowTest::exitKeyExits() {
+    QFETCH(QKeyCombination, key);
     auto w = Open();
     PrepareForShortcut(*w);
-    QTest::keyClick(w->memo1, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(w->memo1, key.key(), key.keyboardModifiers());
     QVERIFY(!w->form->isVisible());
     QVERIFY(QFile::exists(folder_->SettingsPath()));
     QCOMPARE(w->answers->openCalls + w->answers->saveCalls, 0);
