@@ -29,6 +29,15 @@ QString PaneText(const QPlainTextEdit& pane) {
     return text;
 }
 
+void ReplacePaneText(QPlainTextEdit& pane, const QString& text) {
+    QTextCursor cursor(pane.document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    pane.moveCursor(QTextCursor::Start);
+}
+
 std::vector<LineSpan> PaneRowSpans(const QPlainTextEdit& pane) {
     const QTextDocument* document = pane.document();
     std::vector<LineSpan> rows;

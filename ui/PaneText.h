@@ -18,6 +18,10 @@ std::int64_t PaneTextLength(const QPlainTextEdit& pane);
 // The pane's text with '\n' between lines, exactly as typed (no-break spaces kept).
 QString PaneText(const QPlainTextEdit& pane);
 
+// Puts `text` in place of the pane's whole text as one edit step, which Undo in the pane takes
+// back whole. The caret goes to the start.
+void ReplacePaneText(QPlainTextEdit& pane, const QString& text);
+
 // The rows a wrapped pane shows at its present width and font, as spans of its raw text
 // (QTextDocument::toRawText). An empty last row is left out, so an empty pane has none.
 std::vector<LineSpan> PaneRowSpans(const QPlainTextEdit& pane);

@@ -57,6 +57,18 @@ private:
     bool previous_;
 };
 
+// Ctrl+Tab and F6 go forward, Ctrl+Shift+Tab and Shift+F6 back; with two panes, either way
+// leads to the other one.
+bool IsOtherPaneKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_F6)
+        return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+        return modifiers == Qt::ControlModifier ||
+               modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    return false;
+}
+
 qsizetype SelectionLength(const QPlainTextEdit& pane) {
     const QTextCursor cursor = pane.textCursor();
     return cursor.selectionEnd() - cursor.selectionStart();
@@ -151,6 +163,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::InsertLineSeparator)) {
             static_cast<QPlainTextEdit*>(watched)->textCursor().insertBlock();
+            return true;
+        }
+        // Tab types a tab in a pane; these keys reach the other pane.
+        if (IsOtherPaneKey(*key)) {
+            (watched == Memo1 ? Memo2 : Memo1)->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }
@@ -342,12 +359,7 @@ void TForm1::OpenFile1Click() {
     {
         // One edit step, so that the user can take a load back with Undo.
         QuietChanges quiet(quietChanges_);
-        QTextCursor cursor(Memo1->document());
-        cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(loaded.text);
-        cursor.endEditBlock();
-        Memo1->moveCursor(QTextCursor::Start);
+        ReplacePaneText(*Memo1, loaded.text);
     }
     Memo1Change();
 }
@@ -438,9 +450,10 @@ void TForm1::SelectAll1Click() {
 
 void TForm1::Clear1Click() {
     {
+        // An edit step in each pane, so that Undo there brings back what Clear took.
         QuietChanges quiet(quietChanges_);
-        Memo1->clear();
-        Memo2->clear();
+        ReplacePaneText(*Memo1, {});
+        ReplacePaneText(*Memo2, {});
     }
     UpdateCommandStates();
     // The counts follow the emptied panes rather than show what they held before.

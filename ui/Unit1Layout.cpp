@@ -58,6 +58,9 @@ void TForm1::BuildPanes() {
     fontDialogFont_ = PaneFontOf(*Memo1, kWindowTextColor);
     SetWidgetHint(*Memo1, kMemo1HintPrefix + QLatin1Char('0'));
     SetWidgetHint(*Memo2, kMemo2HintPrefix + QLatin1Char('0'));
+    // Screen readers name each pane by the short part of its hint.
+    Memo1->setAccessibleName(ShortHintPart(kMemo1HintPrefix));
+    Memo2->setAccessibleName(ShortHintPart(kMemo2HintPrefix));
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
     connect(Memo2, &QPlainTextEdit::textChanged, this, &TForm1::Memo2Change);
 }
@@ -223,6 +226,9 @@ void TForm1::BuildToolBar() {
         QWidget* button = ToolBar1->widgetForAction(action);
         button->setObjectName(QString::fromLatin1(name));
         button->setFixedSize(23, 22);
+        // A button shows only its picture: screen readers read its item's caption and its hint.
+        button->setAccessibleName(action->iconText());
+        button->setAccessibleDescription(LongHintPart(action->toolTip()));
     };
     addButton(Open1, "OpenFile1");
     addButton(Save2, "Save1");

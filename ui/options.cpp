@@ -89,6 +89,7 @@ TOptionsForm::TOptionsForm(QWidget* owner) : QDialog(owner) {
 
     StringGrid1 = new QTableWidget(1, kSlotCount, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setAccessibleName(Label1->text());
     StringGrid1->setGeometry(20, 33, 314, 61);
     StringGrid1->setItemDelegate(new CommitAsYouTypeDelegate(StringGrid1));
     StringGrid1->verticalHeader()->hide();

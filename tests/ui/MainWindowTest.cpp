@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 #include "options.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -83,6 +84,12 @@ private slots:
     void wordWrapRowsBecomeLines();
     void copyResultLeavesCaret();
     void clearWithOnlyResult();
+    void clearCanBeUndoneInEachPane();
+    void keysMoveToTheOtherPane_data();
+    void keysMoveToTheOtherPane();
+    void tabTypesATab();
+    void accessibleNames_data();
+    void accessibleNames();
     void rulesDialogIsReused();
     void aboutShowsDialog();
     void fontDialogReachesBothPanes();
@@ -863,6 +870,109 @@ void MainWindowTest::clearWithOnlyResult() {
         QVERIFY2(!item->property("enabled").toBool(), name);
     }
     QCOMPARE(w->memo2->statusTip(), Memo2Hint(0));
+}
+
+// Clear is an edit step in each pane: Undo in a pane brings back what Clear took from it, the
+// result that Recode made included (which itself leaves nothing to undo).
+void MainWindowTest::clearCanBeUndoneInEachPane() {
+    auto w = Open();
+    w->Focus(w->memo1);
+    TypeText(w->memo1, QStringLiteral("Привет"));
+    QTest::keyClick(w->memo1, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w->memo2->toPlainText(), QStringLiteral("Privet\n"));
+
+    QTest::keyClick(w->memo1, Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(w->memo1->toPlainText().isEmpty());
+    QVERIFY(w->memo2->toPlainText().isEmpty());
+    for (const QString& name : kTextCommands)
+        QVERIFY2(!w->Action(name.toLatin1())->isEnabled(), qPrintable(name));
+    QCOMPARE(w->memo1->statusTip(), Memo1Hint(0));
+    QCOMPARE(w->memo2->statusTip(), Memo2Hint(0));
+
+    QTest::keyClick(w->memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("Привет"));
+    QVERIFY(w->memo2->toPlainText().isEmpty());
+    QVERIFY(w->Action("Recode2")->isEnabled());
+    QVERIFY(!w->Action("Save2")->isEnabled());
+    QCOMPARE(w->memo1->statusTip(), Memo1Hint(6));
+
+    w->Focus(w->memo2);
+    QTest::keyClick(w->memo2, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->memo2->toPlainText(), QStringLiteral("Privet\n"));
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("Привет"));
+    QVERIFY(w->Action("Save2")->isEnabled());
+    QCOMPARE(w->memo2->statusTip(), Memo2Hint(8));
+}
+
+// Tab types a tab in a pane, so other keys move between the panes: each of them, then typing,
+// puts the character into the other pane, from either pane.
+void MainWindowTest::keysMoveToTheOtherPane_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const int ctrl = Qt::ControlModifier;
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl;
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Tab) << (ctrl | shift);
+    QTest::newRow("Ctrl+Shift+Tab as back-tab") << int(Qt::Key_Backtab) << (ctrl | shift);
+    QTest::newRow("F6") << int(Qt::Key_F6) << 0;
+    QTest::newRow("Shift+F6") << int(Qt::Key_F6) << shift;
+}
+
+void MainWindowTest::keysMoveToTheOtherPane() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto w = Open();
+    w->Focus(w->memo1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    TypeText(QApplication::focusWidget(), QStringLiteral("a"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    TypeText(QApplication::focusWidget(), QStringLiteral("b"));
+    QCOMPARE(w->memo2->toPlainText(), QStringLiteral("a"));
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("b"));
+}
+
+void MainWindowTest::tabTypesATab() {
+    auto w = Open();
+    w->Focus(w->memo1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    TypeText(QApplication::focusWidget(), QStringLiteral("a"));
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("\ta"));
+    QVERIFY(w->memo2->toPlainText().isEmpty());
+}
+
+// What a screen reader reads for each pane and toolbar button: the program's own captions and
+// hints.
+void MainWindowTest::accessibleNames_data() {
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    const auto row = [](const char* widget, const char* name, const char* description) {
+        QTest::newRow(widget) << QString::fromLatin1(widget) << QString::fromUtf8(name)
+                              << QString::fromUtf8(description);
+    };
+    row("Memo1", "Исходный русский текст", "Исходный русский текст");
+    row("Memo2", "Перекодированный текст", "Перекодированный текст");
+    row("OpenFile1", "Открыть", "Вставить текст из файла");
+    row("Save1", "Сохранить результат как", "Сохранить перекодированный текст в файл");
+    row("Recode1", "Перекодировать", "Перекодировать в латинские символы");
+    row("Clear1", "Очистить все", "Очистить окна");
+    row("Clipboard1", "Копировать результат перекодировки", "Копировать результат в буфер обмена");
+    row("Font1", "Шрифт", "Шрифт");
+    row("About2", "О программе", "О программе...");
+    row("HelpTopics2", "Вызов справки", "Справка");
+    row("Exit2", "Выход", "Выход");
+}
+
+void MainWindowTest::accessibleNames() {
+    QFETCH(QString, widget);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    auto w = Open();
+    QAccessibleInterface* reader =
+        QAccessible::queryAccessibleInterface(w->Child(widget.toLatin1()));
+    QVERIFY(reader);
+    QCOMPARE(reader->text(QAccessible::Name), name);
+    QCOMPARE(reader->text(QAccessible::Description), description);
 }
 
 void MainWindowTest::rulesDialogIsReused() {

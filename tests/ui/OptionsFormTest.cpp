@@ -3,6 +3,7 @@
 #include "miravesk/Recoder.h"
 #include "options.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -97,6 +98,17 @@ private slots:
     void cleanup() {
         owner_.reset();
         QVERIFY(OptionsForm == nullptr);
+    }
+
+    // A screen reader names the grid by the dialog's own caption above it.
+    void gridHasAccessibleName() {
+        QString name;
+        QVERIFY(RunDialog([&name](TOptionsForm& dialog) {
+            name =
+                QAccessible::queryAccessibleInterface(dialog.StringGrid1)->text(QAccessible::Name);
+            CloseBy(dialog, Closing::CancelClick);
+        }));
+        QCOMPARE(name, QStringLiteral("Укажите для каждой русской буквы латинский эквивалент:"));
     }
 
     void letterRowHoldsTheAlphabetWithYoAfterYe_data() {
