@@ -1,6 +1,7 @@
 #include "ApplicationSetup.h"
 #include "SystemDialogs.h"
 #include "Unit1.h"
+#include "WindowCommandLine.h"
 
 #include <QApplication>
 
@@ -8,7 +9,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     miravesk::SetUpApplication(app);
     QApplication::setApplicationName(miravesk::ApplicationTitle());
+    const std::optional<QString> fileToOpen = miravesk::FileToOpenAtStart(app);
     miravesk::TForm1 form;
     form.show();
+    if (fileToOpen)
+        form.OpenFile(*fileToOpen);
     return QApplication::exec();
 }

@@ -348,8 +348,12 @@ void TForm1::OpenFile1Click() {
     const std::optional<QString> name = dialogs_.openFile(this, openFileName_);
     if (!name)
         return;
-    openFileName_ = *name;
-    const LoadedText loaded = LoadTextFile(*name);
+    OpenFile(*name);
+}
+
+void TForm1::OpenFile(const QString& name) {
+    openFileName_ = name;
+    const LoadedText loaded = LoadTextFile(name);
     if (!loaded.ok()) {
         ShowErrorBox(this, loaded.error);
         return;

@@ -60,6 +60,9 @@ public:
     // Replaces the modal system dialogs (tests do, as those would wait for a user).
     void SetSystemDialogs(SystemDialogs dialogs) { dialogs_ = std::move(dialogs); }
 
+    // Loads a text file into the source pane as the Open command does, error box included.
+    void OpenFile(const QString& name);
+
     int PaneHeightSum() const { return paneHeightSum_; }
 
     // Commands; each menu item and its toolbar button run the same one.

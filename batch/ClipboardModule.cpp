@@ -1,0 +1,57 @@
+// The --clipboard part of miravesk-recode, a module of its own: only it needs Qt Gui.
+#include "miravesk/Recoder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+
+void Report(const char* reason) {
+    std::fprintf(stderr, "miravesk-recode: clipboard: %s\n", reason);
+}
+
+// Under X11 and Wayland the text lives in the process that set it.
+bool ClipboardDiesWithOwner() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1StringView("xcb") || platform.startsWith(u"wayland");
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT int MiraveskRecodeClipboard(int* argc, char** argv,
+                                                     const miravesk::RuleTable* rules) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Qt would abort without a display to talk to.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        Report("no display");
+        return kExitFailure;
+    }
+#endif
+    QGuiApplication app(*argc, argv);
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard->text();
+    if (text.isEmpty()) {
+        Report("no text");
+        return kExitFailure;
+    }
+    std::u16string recoded;
+    miravesk::Recoder(*rules).AppendTo(
+        std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())),
+        recoded);
+    clipboard->setText(QString::fromStdU16String(recoded));
+    if (!ClipboardDiesWithOwner())
+        return kExitOk;
+    // Serve the text until another program takes the clipboard over, as clipboard tools do.
+    QObject::connect(clipboard, &QClipboard::dataChanged, &app, [clipboard] {
+        if (!clipboard->ownsClipboard())
+            QGuiApplication::quit();
+    });
+    return QGuiApplication::exec();
+}

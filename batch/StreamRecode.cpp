@@ -1,0 +1,224 @@
+#include "StreamRecode.h"
+
+#include "BlockCodecs.h"
+#include "InputEncoding.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+namespace miravesk::batch {
+namespace {
+
+// Large enough that per-block costs vanish, small enough to stay in the cache.
+constexpr qsizetype kReadBlockBytes = 256 * 1024;
+
+// How much of an input detection looks at before the first byte is recoded.
+constexpr qsizetype kDetectionSampleBytes = 1024 * 1024;
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+// UTF-16 units of a block, grown as needed and never cleared: every unit in use is written
+// before it is read, so zero-filling would only cost time.
+class UnitBuffer {
+public:
+    char16_t* data() { return units_.get(); }
+    std::size_t size() const { return size_; }
+    std::u16string_view view() const { return {units_.get(), size_}; }
+
+    // Makes room for `count` units after those in use and returns where they start.
+    char16_t* Extend(std::size_t count) {
+        if (size_ + count > capacity_) {
+            const std::size_t capacity = std::max(size_ + count, capacity_ * 2);
+            auto grown = std::make_unique_for_overwrite<char16_t[]>(capacity);
+            std::copy_n(units_.get(), size_, grown.get());
+            units_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        return units_.get() + size_;
+    }
+    void SetEnd(const char16_t* end) { size_ = static_cast<std::size_t>(end - units_.get()); }
+    void Clear() { size_ = 0; }
+    // Drops the first `count` units, keeping the rest at the start.
+    void DropFront(std::size_t count) {
+        std::copy(units_.get() + count, units_.get() + size_, units_.get());
+        size_ -= count;
+    }
+
+private:
+    std::unique_ptr<char16_t[]> units_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Counts line breaks as the window's Open does: CR LF, a lone CR and a lone LF each count once.
+// A CR at the end of one piece and an LF at the start of the next make one break.
+class LineCounter {
+public:
+    void Add(std::u16string_view text) {
+        if (text.empty())
+            return;
+        // One pass that the compiler vectorises; CRs are rare enough to take the slow way.
+        qint64 lineFeeds = 0;
+        qint64 carriageReturns = 0;
+        for (const char16_t unit : text) {
+            lineFeeds += unit == u'\n';
+            carriageReturns += unit == u'\r';
+        }
+        if (carriageReturns == 0) {
+            breaks_ += lineFeeds - (lastWasCr_ && text.front() == u'\n' ? 1 : 0);
+        } else {
+            for (const char16_t unit : text) {
+                if (unit == u'\r' || (unit == u'\n' && !lastWasCr_))
+                    ++breaks_;
+                lastWasCr_ = unit == u'\r';
+            }
+        }
+        lastWasCr_ = text.back() == u'\r';
+    }
+    // The line that the next character is on, with `before` still to come.
+    qint64 LineAfter(std::u16string_view before) const {
+        LineCounter counter = *this;
+        counter.Add(before);
+        return counter.breaks_ + 1;
+    }
+
+private:
+    qint64 breaks_ = 0;
+    bool lastWasCr_ = false;
+};
+
+enum class ReadStatus { Data, End, Failed };
+
+ReadStatus ReadBlock(QIODevice& input, QByteArray& block, qsizetype limit) {
+    block.resize(limit);
+    const qint64 count = input.read(block.data(), limit);
+    if (count < 0)
+        return ReadStatus::Failed;
+    block.resize(count);
+    return count == 0 ? ReadStatus::End : ReadStatus::Data;
+}
+
+// Reads the first bytes of the input, up to the detection sample's size.
+ReadStatus ReadSample(QIODevice& input, QByteArray& sample, bool& atEnd) {
+    QByteArray block;
+    atEnd = false;
+    while (sample.size() < kDetectionSampleBytes) {
+        const qsizetype limit = std::min(kReadBlockBytes, kDetectionSampleBytes - sample.size());
+        const ReadStatus status = ReadBlock(input, block, limit);
+        if (status == ReadStatus::Failed)
+            return status;
+        if (status == ReadStatus::End) {
+            atEnd = true;
+            break;
+        }
+        sample += block;
+    }
+    return ReadStatus::Data;
+}
+
+StreamOutcome InputFailure(QString reason) {
+    return StreamOutcome{StreamOutcome::Status::InputFailed, std::move(reason)};
+}
+
+class BlockRecoder {
+public:
+    BlockRecoder(const Recoder& recoder, const QByteArray& fromEncoding,
+                 const QByteArray& toEncoding, const ByteSink& sink)
+        : recoder_(recoder), decoder_(MakeBlockDecoder(fromEncoding)),
+          encoder_(MakeBlockEncoder(toEncoding)), fromEncoding_(fromEncoding),
+          toEncoding_(toEncoding), sink_(sink) {}
+
+    // Decodes, recodes and writes `bytes`; `atEnd` when no more follow.
+    std::optional<StreamOutcome> Feed(QByteArrayView bytes, bool atEnd) {
+        const std::size_t carried = text_.size();
+        char16_t* const decodeAt = text_.Extend(decoder_->RequiredSpace(bytes.size()));
+        const BlockDecoder::Result decoded = decoder_->Decode(bytes, atEnd, decodeAt);
+        text_.SetEnd(decoded.end);
+        if (decoded.invalidAt) {
+            const qint64 line =
+                lines_.LineAfter(text_.view().substr(0, carried + *decoded.invalidAt));
+            return InputFailure(QStringLiteral("line %1: not valid %2")
+                                    .arg(line)
+                                    .arg(QLatin1StringView(fromEncoding_)));
+        }
+
+        // The two halves of a surrogate pair stay together for the encoder.
+        std::size_t cut = text_.size();
+        if (!atEnd && cut > 0 && IsHighSurrogate(text_.data()[cut - 1]))
+            --cut;
+        const std::u16string_view ready = text_.view().substr(0, cut);
+
+        recoded_.Clear();
+        char16_t* const recodeAt = recoded_.Extend(recoder_.BufferSizeFor(ready.size()));
+        recoded_.SetEnd(recoder_.RecodeInto(ready, recodeAt));
+
+        encoded_.resize(0);
+        if (const std::optional<std::size_t> bad = encoder_->Encode(recoded_.view(), encoded_)) {
+            const qint64 line = lines_.LineAfter(recoded_.view().substr(0, *bad));
+            return InputFailure(QStringLiteral("line %1: a character that %2 cannot hold")
+                                    .arg(line)
+                                    .arg(QLatin1StringView(toEncoding_)));
+        }
+        if (const std::optional<QString> failure = sink_(encoded_.constData(), encoded_.size()))
+            return StreamOutcome{StreamOutcome::Status::OutputFailed, *failure};
+
+        lines_.Add(ready);
+        text_.DropFront(cut);
+        return std::nullopt;
+    }
+
+private:
+    const Recoder& recoder_;
+    std::unique_ptr<BlockDecoder> decoder_;
+    std::unique_ptr<BlockEncoder> encoder_;
+    QByteArray fromEncoding_;
+    QByteArray toEncoding_;
+    const ByteSink& sink_;
+    LineCounter lines_;
+    UnitBuffer text_;
+    UnitBuffer recoded_;
+    QByteArray encoded_;
+};
+
+} // namespace
+
+Detection DetectStreamEncoding(QIODevice& input) {
+    QByteArray sample;
+    bool atEnd = false;
+    if (ReadSample(input, sample, atEnd) == ReadStatus::Failed)
+        return Detection{QByteArray(), input.errorString()};
+    return Detection{DetectEncoding(sample, atEnd), QString()};
+}
+
+StreamOutcome RecodeStream(QIODevice& input, const Recoder& recoder, const StreamSettings& settings,
+                           const ByteSink& sink) {
+    QByteArray block;
+    bool atEnd = false;
+    QByteArray fromEncoding = settings.fromEncoding;
+    if (fromEncoding.isEmpty()) {
+        if (ReadSample(input, block, atEnd) == ReadStatus::Failed)
+            return InputFailure(input.errorString());
+        fromEncoding = DetectEncoding(block, atEnd);
+    }
+    BlockRecoder blocks(recoder, fromEncoding, settings.toEncoding, sink);
+    for (;;) {
+        if (std::optional<StreamOutcome> failure = blocks.Feed(block, atEnd))
+            return *failure;
+        if (atEnd)
+            return StreamOutcome{};
+        switch (ReadBlock(input, block, kReadBlockBytes)) {
+        case ReadStatus::Failed:
+            return InputFailure(input.errorString());
+        case ReadStatus::End:
+            atEnd = true;
+            break;
+        case ReadStatus::Data:
+            break;
+        }
+    }
+}
+
+} // namespace miravesk::batch

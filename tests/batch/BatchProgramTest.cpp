@@ -1,0 +1,376 @@
+#include "BatchProcess.h"
+#include "ReferenceRecode.h"
+
+#include "miravesk/PlainWindowSettings.h"
+#include "miravesk/Recoder.h"
+#include "miravesk/SettingsStore.h"
+#include "miravesk/TextFiles.h"
+
+#include <QFileInfo>
+#include <QStringEncoder>
+
+#include <sys/stat.h>
+
+namespace miravesk::testing_support {
+namespace {
+
+QByteArray Utf8(const char8_t* text) {
+    return QByteArray(reinterpret_cast<const char*>(text));
+}
+
+QByteArray Encode(const QString& text, const char* encoding) {
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
+// What the built-in scheme makes of a UTF-8 text, line breaks and all.
+QByteArray DefaultRecoding(const QByteArray& utf8) {
+    const QString text = QString::fromUtf8(utf8);
+    const std::u16string recoded =
+        ReferenceRecode(std::u16string_view(QStringView(text).utf16(), std::size_t(text.size())),
+                        MakeDefaultRules());
+    return QString::fromStdU16String(recoded).toUtf8();
+}
+
+const QByteArray kSample = Utf8(u8"Щука и ЖУК, ёж\r\nСъел объявление.\nЭхо «Чай»\rHello, мир!");
+const QByteArray kSampleRecoded =
+    "Schuka i ZhUK, jozh\r\nS'el ob'javlenie.\nEho «Chaj»\rHello, mir!";
+
+using BatchCommandLineTest = BatchProgramTest;
+
+TEST_F(BatchCommandLineTest, HelpAndVersionGoToStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        const BatchRun run = Run({QString::fromLatin1(option)});
+        EXPECT_EQ(run.exitCode, 0) << option;
+        EXPECT_TRUE(run.out.startsWith("Usage: miravesk-recode [options] [FILE...]"))
+            << run.out.constData();
+        EXPECT_TRUE(run.out.contains("--list-schemes")) << option;
+        EXPECT_TRUE(run.err.isEmpty()) << option;
+    }
+    for (const char* option : {"--version", "-V"}) {
+        const BatchRun run = Run({QString::fromLatin1(option)});
+        EXPECT_EQ(run.exitCode, 0) << option;
+        EXPECT_TRUE(run.out.startsWith("miravesk-recode ")) << option;
+        EXPECT_TRUE(run.err.isEmpty()) << option;
+    }
+}
+
+TEST_F(BatchCommandLineTest, BadCommandLinesExitWithTwoAndRecodeNothing) {
+    const QList<QStringList> commandLines = {
+        {"--no-such-option"},
+        {"-o"},
+        {"--scheme", "no-such-scheme"},
+        {"--from", "no-such-encoding"},
+        {"--to", "no-such-encoding"},
+        {"--caps", "--no-caps"},
+        {"--scheme", "default", "--rules", "rules.txt"},
+        {"-o", "a.txt", "-o", "b.txt"},
+        {"--detect", "-o", "out.txt"},
+        {"--detect", "--from", "UTF-8"},
+        {"--list-schemes", "input.txt"},
+        {"--list-schemes", "--detect"},
+        {"--clipboard", "input.txt"},
+        {"--clipboard", "--to", "UTF-8"},
+    };
+    for (const QStringList& arguments : commandLines) {
+        const BatchRun run = Run(arguments, "Щ");
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith("miravesk-recode: ")) << run.err.constData();
+        EXPECT_TRUE(run.err.contains("Try 'miravesk-recode --help'")) << run.err.constData();
+    }
+}
+
+TEST_F(BatchCommandLineTest, ListsTheSchemesByShortName) {
+    const BatchRun run = Run({"--list-schemes"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.startsWith("default ")) << run.out.constData();
+    const BatchRun recoded = Run({"--scheme", "default"}, Utf8(u8"Щука"));
+    EXPECT_EQ(recoded.out, "Schuka");
+}
+
+using BatchRecodingTest = BatchProgramTest;
+
+TEST_F(BatchRecodingTest, StandardInputToStandardOutputKeepsEveryLineBreak) {
+    const BatchRun run = Run({}, kSample);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out, kSampleRecoded);
+    EXPECT_TRUE(run.err.isEmpty());
+}
+
+TEST_F(BatchRecodingTest, NulAndControlCharactersPass) {
+    const QByteArray input = Utf8(u8"а") + '\0' + Utf8(u8"б\x01\x1A\x7F\tв\f\r\r\n\n") + '\0';
+    const BatchRun run = Run({}, input);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QByteArray("a") + '\0' + "b\x01\x1A\x7F\tv\f\r\r\n\n" + '\0');
+}
+
+TEST_F(BatchRecodingTest, FilesAndStandardInputInTheOrderGiven) {
+    WriteFile("one.txt", Utf8(u8"Один\n"));
+    WriteFile("two.txt", Utf8(u8"Два\n"));
+    const BatchRun run = Run({"one.txt", "-", "two.txt"}, Utf8(u8"Ввод\n"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "Odin\nVvod\nDva\n");
+}
+
+TEST_F(BatchRecodingTest, AnUnreadableInputIsNamedAndTheOthersAreStillDone) {
+    WriteFile("one.txt", Utf8(u8"Один\n"));
+    ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("folder")));
+    const BatchRun run = Run({"missing.txt", "one.txt", "folder"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "Odin\n");
+    EXPECT_TRUE(run.err.contains("miravesk-recode: missing.txt: No such file or directory\n"))
+        << run.err.constData();
+    EXPECT_TRUE(run.err.contains("miravesk-recode: folder: ")) << run.err.constData();
+}
+
+TEST_F(BatchRecodingTest, OutputFileIsWrittenAndCanBeTheInputItself) {
+    const QString text = WriteFile("text.txt", kSample);
+    const BatchRun run = Run({"-o", "text.txt", "text.txt"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(ReadFile(text), kSampleRecoded);
+}
+
+TEST_F(BatchRecodingTest, OutputFileKeepsItsTextWhenAnInputFails) {
+    const QString text = WriteFile("text.txt", kSample);
+    const BatchRun run = Run({"-o", "text.txt", "text.txt", "missing.txt"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("missing.txt: No such file or directory")) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("text.txt: left as it was")) << run.err.constData();
+    EXPECT_EQ(ReadFile(text), kSample);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"text.txt"});
+}
+
+TEST_F(BatchRecodingTest, OutputThatCannotBeWrittenIsAnError) {
+    ASSERT_EQ(mkfifo(Path("pipe").toLocal8Bit().constData(), 0600), 0);
+    const QList<QStringList> commandLines = {
+        {"-o", "no-such-folder/out.txt"},
+        {"-o", "pipe"},
+    };
+    for (const QStringList& arguments : commandLines) {
+        const BatchRun run = Run(arguments, "text");
+        EXPECT_EQ(run.exitCode, 1) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith("miravesk-recode: " + arguments[1].toUtf8() + ": "))
+            << run.err.constData();
+    }
+    EXPECT_TRUE(QFileInfo(Path("pipe")).isSymLink() || !QFileInfo(Path("pipe")).isFile());
+}
+
+TEST_F(BatchRecodingTest, AFullStandardOutputIsAnError) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    Start(process, {});
+    ASSERT_TRUE(process.waitForStarted(kTimeoutMs));
+    process.write(kSample);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(kTimeoutMs));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().startsWith(
+        "miravesk-recode: standard output: No space left on device"));
+}
+
+TEST_F(BatchRecodingTest, InputEncodingIsDetectedOrGiven) {
+    const QString russian = QStringLiteral("Жёлтый щенок\n");
+    WriteFile("utf8.txt", russian.toUtf8());
+    WriteFile("cp1251.txt", Encode(russian, "windows-1251"));
+    WriteFile("koi8.txt", Encode(russian, "KOI8-R"));
+
+    const BatchRun detected = Run({"utf8.txt", "cp1251.txt"});
+    EXPECT_EQ(detected.exitCode, 0);
+    EXPECT_EQ(detected.out, "Zhjoltyj schenok\nZhjoltyj schenok\n");
+
+    const BatchRun given = Run({"-f", "KOI8-R", "koi8.txt"});
+    EXPECT_EQ(given.exitCode, 0);
+    EXPECT_EQ(given.out, "Zhjoltyj schenok\n");
+
+    const BatchRun detect = Run({"--detect", "utf8.txt", "cp1251.txt", "missing.txt"});
+    EXPECT_EQ(detect.exitCode, 1);
+    EXPECT_EQ(detect.out, "utf8.txt: UTF-8\ncp1251.txt: windows-1251\n");
+    EXPECT_TRUE(detect.err.contains("missing.txt: No such file or directory"));
+}
+
+TEST_F(BatchRecodingTest, OutputEncodingIsGivenAndACharacterItCannotHoldNamesItsLine) {
+    const QByteArray input = Utf8(u8"Жук\n\"№\"\nШило 中\nЯ\n");
+    const BatchRun cp1251 = Run({"-t", "windows-1251"}, Utf8(u8"Жук «№»\n"));
+    EXPECT_EQ(cp1251.exitCode, 0);
+    EXPECT_EQ(cp1251.out, Encode(QStringLiteral("Zhuk «№»\n"), "windows-1251"));
+
+    WriteFile("input.txt", input);
+    const BatchRun run = Run({"-t", "windows-1251", "input.txt"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("miravesk-recode: input.txt: line 3: ")) << run.err.constData();
+    EXPECT_FALSE(run.out.contains("?"));
+
+    // UTF-8 cannot hold half of a surrogate pair, which a UTF-16 file may carry.
+    QByteArray utf16;
+    for (const char16_t unit : std::u16string(u"ab\r\n\xD800z"))
+        utf16.append(char(unit & 0xFF)).append(char(unit >> 8));
+    const BatchRun lone = Run({"-f", "UTF-16LE"}, utf16);
+    EXPECT_EQ(lone.exitCode, 1);
+    EXPECT_TRUE(lone.err.startsWith("miravesk-recode: -: line 2: ")) << lone.err.constData();
+}
+
+TEST_F(BatchRecodingTest, BytesNotValidInTheInputEncodingNameTheirLine) {
+    QByteArray cut = Utf8(u8"Жук\nЩ");
+    cut.chop(1);
+    const BatchRun truncated = Run({"-f", "UTF-8"}, cut);
+    EXPECT_EQ(truncated.exitCode, 1);
+    EXPECT_TRUE(truncated.err.startsWith("miravesk-recode: -: line 2: "))
+        << truncated.err.constData();
+
+    // Detection reads the first mebibyte; a later byte that breaks UTF-8 is an error, not a
+    // silent replacement.
+    QByteArray late = QByteArray(2 * 1024 * 1024, 'x') + "\n";
+    late.prepend(Utf8(u8"Жук\n"));
+    late.append("\xC6\n");
+    WriteFile("late.txt", late);
+    const BatchRun run = Run({"late.txt"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("miravesk-recode: late.txt: line 3: ")) << run.err.constData();
+}
+
+TEST_F(BatchRecodingTest, EveryMalformedUtf8SequenceIsRefused) {
+    const QByteArray malformed[] = {
+        "\x80",
+        "\xBF",
+        "\xC0\x80",
+        "\xC1\xBF",
+        "\xC2",
+        "\xC2\x41",
+        "\xE0\x80\x80",
+        "\xE0\x9F\xBF",
+        "\xED\xA0\x80",
+        "\xEF\xBF",
+        "\xF0\x80\x80\x80",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xFE",
+        "\xFF",
+    };
+    for (const QByteArray& bytes : malformed) {
+        const BatchRun run = Run({"-f", "UTF-8"}, Utf8(u8"Жук\n") + bytes + "\n");
+        EXPECT_EQ(run.exitCode, 1) << bytes.toHex().constData();
+        EXPECT_TRUE(run.err.startsWith("miravesk-recode: -: line 2: not valid UTF-8"))
+            << bytes.toHex().constData() << ": " << run.err.constData();
+    }
+    // The longest and the edge values that are valid pass unchanged.
+    const QByteArray valid = "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
+                             "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF";
+    const BatchRun run = Run({"-f", "UTF-8"}, valid);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out, valid);
+}
+
+using BatchRulesTest = BatchProgramTest;
+
+TEST_F(BatchRulesTest, UsesTheSavedRulesAndNeverWritesTheSettings) {
+    RuleTable rules = MakeDefaultRules();
+    SetRuleText(rules, *SlotOfUnicode(u'Щ'), u"Shch");
+    const PlainWindowSettings window;
+    const QString settingsPath = ConfigFolder() + QStringLiteral("/Velmorin.reg");
+    ASSERT_TRUE(SaveSettings(window, rules, settingsPath));
+    const QByteArray stored = ReadFile(settingsPath);
+    const QDateTime modified = QFileInfo(settingsPath).lastModified();
+
+    const BatchRun run = Run({}, Utf8(u8"Щука"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "Shchuka");
+    EXPECT_EQ(ReadFile(settingsPath), stored);
+    EXPECT_EQ(QFileInfo(settingsPath).lastModified(), modified);
+    EXPECT_EQ(QDir(ConfigFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"Velmorin.reg"});
+
+    const BatchRun builtIn = Run({"--scheme", "default"}, Utf8(u8"Щука"));
+    EXPECT_EQ(builtIn.out, "Schuka");
+}
+
+TEST_F(BatchRulesTest, WithoutSettingsTheBuiltInScheme) {
+    const BatchRun run = Run({}, Utf8(u8"Щука"));
+    EXPECT_EQ(run.out, "Schuka");
+    EXPECT_TRUE(QDir(ConfigFolder()).isEmpty());
+}
+
+TEST_F(BatchRulesTest, ReadsARulesFileAndNamesTheLineOfABadOne) {
+    WriteFile("rules.txt", Utf8(u8"# ICAO-like\nЩ=Shch\nщ=shch\n"));
+    const BatchRun run = Run({"--rules", "rules.txt"}, Utf8(u8"Щука щи"));
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out, "Shchuka shchi");
+
+    WriteFile("bad.txt", Utf8(u8"Щ=Shch\nnonsense\n"));
+    const BatchRun bad = Run({"--rules", "bad.txt"}, Utf8(u8"Щука"));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.out.isEmpty());
+    EXPECT_TRUE(bad.err.startsWith("miravesk-recode: bad.txt: ")) << bad.err.constData();
+    EXPECT_TRUE(bad.err.contains("2")) << bad.err.constData();
+
+    const BatchRun missing = Run({"--rules", "missing.txt"}, Utf8(u8"Щука"));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.startsWith("miravesk-recode: missing.txt: "))
+        << missing.err.constData();
+}
+
+using BatchStreamingTest = BatchProgramTest;
+
+// Reads are 256 KiB long and detection looks at the first MiB: characters, CR LF pairs and
+// surrogate pairs placed across those edges must come out whole.
+TEST_F(BatchStreamingTest, CharactersAndLineBreaksAcrossBlockEdges) {
+    const QByteArray pieces[] = {Utf8(u8"Ж"), "\r\n", Utf8(u8"😀"), Utf8(u8"ёЯ")};
+    for (const qsizetype edge :
+         {qsizetype{256} * 1024, qsizetype{1024} * 1024, qsizetype{1280} * 1024}) {
+        for (const QByteArray& piece : pieces) {
+            for (qsizetype before = 1; before < piece.size() + 1; ++before) {
+                QByteArray input(edge - before, 'a');
+                input.replace(0, 4, Utf8(u8"Ща"));
+                input += piece + Utf8(u8"щи\r\n");
+                const BatchRun run = Run({}, input);
+                ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+                ASSERT_EQ(run.out, DefaultRecoding(input))
+                    << "edge " << edge << ", " << before << " bytes before it";
+            }
+        }
+    }
+}
+
+TEST_F(BatchStreamingTest, MegabytesOfTextComeOutWhole) {
+    QByteArray input;
+    const QByteArray line = Utf8(u8"Съешь же ещё этих мягких французских булок, да выпей чаю.\r\n");
+    while (input.size() < 5 * 1024 * 1024)
+        input += line;
+    const BatchRun run = Run({}, input);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, DefaultRecoding(input));
+}
+
+// The window's Open and Recode with word wrap off give the same lines as the batch program.
+TEST_F(BatchStreamingTest, AgreesWithTheWindowsRecoding) {
+    const QByteArray text =
+        Utf8(u8"Объявление\r\n\r\nВ субботу, 12 мая, в 10:00 — субботник «Чистый двор».\r\n"
+             u8"Приглашаются все жильцы: и ЮНЫЕ, и взрослые; ёлки не рубить!\n"
+             u8"Київ, Мінськ, Алма-Ата — не наши буквы: і ї є ґ ў.\r"
+             u8"ЭХО, эхо, Эхо. Щ щ Ь ь Ъ ъ № § ‰ 😀\r\n");
+    for (const char* encoding : {"UTF-8", "windows-1251"}) {
+        QStringEncoder encoder(encoding);
+        QByteArray bytes = encoder.encode(QString::fromUtf8(text));
+        if (encoder.hasError())
+            bytes = text;
+        const QString path = WriteFile(QStringLiteral("text.txt"), bytes);
+        const LoadedText loaded = LoadTextFile(path);
+        ASSERT_TRUE(loaded.ok());
+        QStringList windowLines;
+        for (const QString& line : loaded.text.split(u'\n'))
+            windowLines.append(QString::fromStdU16String(
+                RecodeLine(std::u16string_view(QStringView(line).utf16(), std::size_t(line.size())),
+                           MakeDefaultRules())));
+        const BatchRun run = Run({QStringLiteral("text.txt")});
+        ASSERT_EQ(run.exitCode, 0) << encoding;
+        QString batchText = QString::fromUtf8(run.out);
+        batchText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        EXPECT_EQ(batchText.split(u'\n'), windowLines) << encoding;
+    }
+}
+
+} // namespace
+} // namespace miravesk::testing_support
