@@ -5,6 +5,7 @@
 #include "miravesk/Recoder.h"
 #include "miravesk/SettingsStore.h"
 #include "miravesk/TextFiles.h"
+#include "miravesk/WholeText.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -352,23 +353,21 @@ TEST_F(BatchStreamingTest, AgreesWithTheWindowsRecoding) {
              u8"Київ, Мінськ, Алма-Ата — не наши буквы: і ї є ґ ў.\r"
              u8"ЭХО, эхо, Эхо. Щ щ Ь ь Ъ ъ № § ‰ 😀\r\n");
     for (const char* encoding : {"UTF-8", "windows-1251"}) {
-        QStringEncoder encoder(encoding);
-        QByteArray bytes = encoder.encode(QString::fromUtf8(text));
-        if (encoder.hasError())
-            bytes = text;
+        QString source = QString::fromUtf8(text);
+        if (QLatin1StringView(encoding) != QLatin1StringView("UTF-8"))
+            source.remove(QStringLiteral("😀")); // Windows-1251 cannot hold it
+        const QByteArray bytes = Encode(source, encoding);
         const QString path = WriteFile(QStringLiteral("text.txt"), bytes);
         const LoadedText loaded = LoadTextFile(path);
         ASSERT_TRUE(loaded.ok());
-        QStringList windowLines;
-        for (const QString& line : loaded.text.split(u'\n'))
-            windowLines.append(QString::fromStdU16String(
-                RecodeLine(std::u16string_view(QStringView(line).utf16(), std::size_t(line.size())),
-                           MakeDefaultRules())));
+        const std::u16string window = RecodeWholeText(
+            std::u16string_view(QStringView(loaded.text).utf16(), std::size_t(loaded.text.size())),
+            Recoder(MakeDefaultRules()));
         const BatchRun run = Run({QStringLiteral("text.txt")});
         ASSERT_EQ(run.exitCode, 0) << encoding;
-        QString batchText = QString::fromUtf8(run.out);
-        batchText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        EXPECT_EQ(batchText.split(u'\n'), windowLines) << encoding;
+        QString batch = QString::fromUtf8(run.out);
+        batch.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        EXPECT_EQ(batch, QString::fromStdU16String(window)) << encoding;
     }
 }
 

@@ -26,6 +26,7 @@ private slots:
     void typedResultSavesAsTyped();
     void dialogsRememberConfirmedNames();
     void missingFileShowsErrorBox();
+    void fileNamedAtStartLoadsAsOpenWould();
     void uncreatableFileShowsErrorBox();
 
 private:
@@ -197,6 +198,21 @@ void MainWindowFilesTest::uncreatableFileShowsErrorBox() {
     QCOMPARE(shown,
              ApplicationTitle() + QStringLiteral("|Cannot create file ") + bad + QLatin1Char('.'));
     QVERIFY(!QFile::exists(bad));
+}
+
+// `miravesk FILE` hands the file to the window's OpenFile once it is shown.
+void MainWindowFilesTest::fileNamedAtStartLoadsAsOpenWould() {
+    auto w = Open();
+    const QString path = WriteFile("start.txt", "\xD0\xEE\xE7\xE0\r\n");
+    w->form->OpenFile(path);
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("Роза\n"));
+    QCOMPARE(w->form->OpenFileName(), path);
+    QTest::keyClick(w->memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->memo1->toPlainText(), QString());
+
+    const QString missing = PathOf("missing.txt");
+    QVERIFY(ErrorBoxOf([&] { w->form->OpenFile(missing); }).contains(u"Cannot open file"));
+    QCOMPARE(w->memo1->toPlainText(), QString());
 }
 
 QTEST_MAIN(MainWindowFilesTest)

@@ -8,3 +8,8 @@ miravesk_test(font_units_tests UI_INTERNALS SOURCES FontUnitsTest.cpp)
 # Not part of the test run: saves a picture of the window for the README (run under xvfb-run).
 add_executable(mainwindow_screenshot MainWindowScreenshot.cpp)
 target_link_libraries(mainwindow_screenshot PRIVATE Miravesk::ui Miravesk::options Qt6::Widgets)
+
+miravesk_test(window_command_line_tests WIDGETS SOURCES WindowCommandLineTest.cpp)
+target_compile_definitions(window_command_line_tests PRIVATE
+    MIRAVESK_WINDOW_PROGRAM="$<TARGET_FILE:miravesk>" MIRAVESK_VERSION="${PROJECT_VERSION}")
+add_dependencies(window_command_line_tests miravesk)
