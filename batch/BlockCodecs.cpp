@@ -176,7 +176,7 @@ public:
 // Qt's converters (ICU behind them) for every other encoding.
 class QtDecoder final : public BlockDecoder {
 public:
-    explicit QtDecoder(const QByteArray& encoding) : decoder_(encoding.constData()) {}
+    explicit QtDecoder(Encoding encoding) : decoder_(MakeDecoder(encoding)) {}
 
     std::size_t RequiredSpace(qsizetype size) const override {
         return static_cast<std::size_t>(decoder_.requiredSpace(size));
@@ -198,7 +198,7 @@ private:
     // Qt's decoders keep the bytes of a character cut at the end of a block in their state.
     class Decoder : public QStringDecoder {
     public:
-        explicit Decoder(const char* name) : QStringDecoder(name) {}
+        explicit Decoder(QStringDecoder&& decoder) : QStringDecoder(std::move(decoder)) {}
         bool HoldsCutCharacter() const { return state.remainingChars != 0; }
     };
     Decoder decoder_;
@@ -206,8 +206,7 @@ private:
 
 class QtEncoder final : public BlockEncoder {
 public:
-    explicit QtEncoder(QByteArray encoding)
-        : encoding_(std::move(encoding)), encoder_(encoding_.constData()) {}
+    explicit QtEncoder(Encoding encoding) : encoding_(encoding), encoder_(MakeEncoder(encoding)) {}
 
     std::optional<std::size_t> Encode(std::u16string_view text, QByteArray& out) override {
         const QStringView view(text.data(), static_cast<qsizetype>(text.size()));
@@ -223,7 +222,7 @@ public:
 private:
     // Encodes one character at a time until the encoder fails; only done once, on failure.
     std::size_t FirstUnencodable(std::u16string_view text) const {
-        QStringEncoder probe(encoding_.constData(), QStringConverter::Flag::Stateless);
+        QStringEncoder probe = MakeEncoder(encoding_);
         std::size_t at = 0;
         while (at < text.size()) {
             const std::size_t width = IsHighSurrogate(text[at]) && at + 1 < text.size() ? 2 : 1;
@@ -236,24 +235,20 @@ private:
         return at;
     }
 
-    QByteArray encoding_;
+    Encoding encoding_;
     QStringEncoder encoder_;
 };
 
-bool IsUtf8(const QByteArray& encoding) {
-    return QStringConverter::encodingForName(encoding.constData()) == QStringConverter::Utf8;
-}
-
 } // namespace
 
-std::unique_ptr<BlockDecoder> MakeBlockDecoder(const QByteArray& encoding) {
-    if (IsUtf8(encoding))
+std::unique_ptr<BlockDecoder> MakeBlockDecoder(Encoding encoding) {
+    if (encoding == Encoding::Utf8)
         return std::make_unique<Utf8Decoder>();
     return std::make_unique<QtDecoder>(encoding);
 }
 
-std::unique_ptr<BlockEncoder> MakeBlockEncoder(const QByteArray& encoding) {
-    if (IsUtf8(encoding))
+std::unique_ptr<BlockEncoder> MakeBlockEncoder(Encoding encoding) {
+    if (encoding == Encoding::Utf8)
         return std::make_unique<Utf8Encoder>();
     return std::make_unique<QtEncoder>(encoding);
 }

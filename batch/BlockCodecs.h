@@ -1,5 +1,7 @@
 #pragma once
 
+#include "miravesk/Encodings.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
@@ -39,9 +41,9 @@ public:
     virtual std::optional<std::size_t> Encode(std::u16string_view text, QByteArray& out) = 0;
 };
 
-// By encoding name; UTF-8, the common case, gets a codec of its own that is several times faster
-// than the general one for Cyrillic text.
-std::unique_ptr<BlockDecoder> MakeBlockDecoder(const QByteArray& encoding);
-std::unique_ptr<BlockEncoder> MakeBlockEncoder(const QByteArray& encoding);
+// UTF-8, the common case, gets a codec of its own that is several times faster than the general
+// one on Cyrillic text; the others use the program's shared converters.
+std::unique_ptr<BlockDecoder> MakeBlockDecoder(Encoding encoding);
+std::unique_ptr<BlockEncoder> MakeBlockEncoder(Encoding encoding);
 
 } // namespace miravesk::batch

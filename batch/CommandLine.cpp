@@ -1,7 +1,5 @@
 #include "CommandLine.h"
 
-#include "InputEncoding.h"
-
 #include <QCommandLineParser>
 
 namespace miravesk::batch {
@@ -116,10 +114,6 @@ std::optional<Request> ParseCommandLine(const QStringList& arguments, QString& e
     request.rulesFile = parser.value(options.rules);
     if (parser.isSet(options.caps) || parser.isSet(options.noCaps))
         request.capitalWords = parser.isSet(options.caps);
-    if (parser.isSet(options.from))
-        request.fromEncoding = parser.value(options.from).toLatin1();
-    if (parser.isSet(options.to))
-        request.toEncoding = parser.value(options.to).toLatin1();
 
     const bool recodesFiles = request.action == Request::Action::Recode;
     const bool recodes = recodesFiles || request.action == Request::Action::Clipboard;
@@ -135,11 +129,22 @@ std::optional<Request> ParseCommandLine(const QStringList& arguments, QString& e
                                                                         : u"--list-schemes");
         return std::nullopt;
     }
-    for (const QByteArray& encoding : {request.fromEncoding, request.toEncoding}) {
-        if (!encoding.isEmpty() && !IsKnownEncoding(encoding)) {
-            error = QStringLiteral("unknown encoding '%1'").arg(QString::fromLatin1(encoding));
+    for (const QCommandLineOption* option : {&options.from, &options.to}) {
+        if (!parser.isSet(*option))
+            continue;
+        const std::optional<Encoding> encoding = EncodingByName(parser.value(*option));
+        if (!encoding) {
+            QStringList known;
+            for (const Encoding supported : SupportedEncodings())
+                known.append(EncodingName(supported));
+            error = QStringLiteral("unknown encoding '%1' (known: %2)")
+                        .arg(parser.value(*option), known.join(QStringLiteral(", ")));
             return std::nullopt;
         }
+        if (option == &options.from)
+            request.fromEncoding = *encoding;
+        else
+            request.toEncoding = *encoding;
     }
     if (request.inputs.isEmpty() && readsFiles)
         request.inputs.append(QStringLiteral("-"));

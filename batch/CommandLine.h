@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "miravesk/Encodings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,9 +21,9 @@ struct Request {
     QString output;     // empty: standard output
     QString scheme;
     QString rulesFile;
-    std::optional<bool> capitalWords; // unset: as the user's settings say
-    QByteArray fromEncoding;          // empty: detected
-    QByteArray toEncoding = QByteArrayLiteral("UTF-8");
+    std::optional<bool> capitalWords;     // unset: as the user's settings say
+    std::optional<Encoding> fromEncoding; // unset: detected
+    Encoding toEncoding = Encoding::Utf8;
     QString helpText;
 };
 

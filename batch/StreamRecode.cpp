@@ -1,7 +1,6 @@
 #include "StreamRecode.h"
 
 #include "BlockCodecs.h"
-#include "InputEncoding.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,8 +12,9 @@ namespace {
 // Large enough that per-block costs vanish, small enough to stay in the cache.
 constexpr qsizetype kReadBlockBytes = 256 * 1024;
 
-// How much of an input detection looks at before the first byte is recoded.
-constexpr qsizetype kDetectionSampleBytes = 1024 * 1024;
+// How much of an input detection looks at before the first byte is recoded: as much as it can
+// use.
+constexpr qsizetype kDetectionSampleBytes = 256 * 1024;
 
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -120,16 +120,20 @@ ReadStatus ReadSample(QIODevice& input, QByteArray& sample, bool& atEnd) {
 }
 
 StreamOutcome InputFailure(QString reason) {
-    return StreamOutcome{StreamOutcome::Status::InputFailed, std::move(reason)};
+    return StreamOutcome{StreamOutcome::Status::InputFailed, std::move(reason), {}};
 }
 
 class BlockRecoder {
 public:
-    BlockRecoder(const Recoder& recoder, const QByteArray& fromEncoding,
-                 const QByteArray& toEncoding, const ByteSink& sink)
-        : recoder_(recoder), decoder_(MakeBlockDecoder(fromEncoding)),
-          encoder_(MakeBlockEncoder(toEncoding)), fromEncoding_(fromEncoding),
-          toEncoding_(toEncoding), sink_(sink) {}
+    BlockRecoder(const Recoder& recoder, Encoding from, Encoding to, const ByteSink& sink)
+        : recoder_(recoder), decoder_(MakeBlockDecoder(from)), encoder_(MakeBlockEncoder(to)),
+          from_(from), to_(to), sink_(sink) {}
+
+    // Reads the next blocks in another encoding; only right where no character is cut.
+    void SwitchInputEncoding(Encoding from) {
+        decoder_ = MakeBlockDecoder(from);
+        from_ = from;
+    }
 
     // Decodes, recodes and writes `bytes`; `atEnd` when no more follow.
     std::optional<StreamOutcome> Feed(QByteArrayView bytes, bool atEnd) {
@@ -140,9 +144,8 @@ public:
         if (decoded.invalidAt) {
             const qint64 line =
                 lines_.LineAfter(text_.view().substr(0, carried + *decoded.invalidAt));
-            return InputFailure(QStringLiteral("line %1: not valid %2")
-                                    .arg(line)
-                                    .arg(QLatin1StringView(fromEncoding_)));
+            return InputFailure(
+                QStringLiteral("line %1: not valid %2").arg(line).arg(EncodingName(from_)));
         }
 
         // The two halves of a surrogate pair stay together for the encoder.
@@ -160,10 +163,10 @@ public:
             const qint64 line = lines_.LineAfter(recoded_.view().substr(0, *bad));
             return InputFailure(QStringLiteral("line %1: a character that %2 cannot hold")
                                     .arg(line)
-                                    .arg(QLatin1StringView(toEncoding_)));
+                                    .arg(EncodingName(to_)));
         }
         if (const std::optional<QString> failure = sink_(encoded_.constData(), encoded_.size()))
-            return StreamOutcome{StreamOutcome::Status::OutputFailed, *failure};
+            return StreamOutcome{StreamOutcome::Status::OutputFailed, *failure, {}};
 
         lines_.Add(ready);
         text_.DropFront(cut);
@@ -174,8 +177,8 @@ private:
     const Recoder& recoder_;
     std::unique_ptr<BlockDecoder> decoder_;
     std::unique_ptr<BlockEncoder> encoder_;
-    QByteArray fromEncoding_;
-    QByteArray toEncoding_;
+    Encoding from_;
+    Encoding to_;
     const ByteSink& sink_;
     LineCounter lines_;
     UnitBuffer text_;
@@ -183,32 +186,63 @@ private:
     QByteArray encoded_;
 };
 
+QString ImplausibleWarning(Encoding encoding) {
+    return QStringLiteral("does not look like Russian text in %1; name its encoding with --from")
+        .arg(EncodingName(encoding));
+}
+
+bool HasNonAscii(QByteArrayView bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
+DetectedEncoding Detect(QByteArrayView sample, bool atEnd) {
+    return DetectEncoding(sample, atEnd ? Sample::Whole : Sample::Prefix);
+}
+
 } // namespace
 
 Detection DetectStreamEncoding(QIODevice& input) {
     QByteArray sample;
     bool atEnd = false;
     if (ReadSample(input, sample, atEnd) == ReadStatus::Failed)
-        return Detection{QByteArray(), input.errorString()};
-    return Detection{DetectEncoding(sample, atEnd), QString()};
+        return Detection{std::nullopt, input.errorString()};
+    return Detection{Detect(sample, atEnd), QString()};
 }
 
 StreamOutcome RecodeStream(QIODevice& input, const Recoder& recoder, const StreamSettings& settings,
                            const ByteSink& sink) {
     QByteArray block;
     bool atEnd = false;
-    QByteArray fromEncoding = settings.fromEncoding;
-    if (fromEncoding.isEmpty()) {
+    DetectedEncoding detected;
+    if (settings.from) {
+        detected.encoding = *settings.from;
+    } else {
         if (ReadSample(input, block, atEnd) == ReadStatus::Failed)
             return InputFailure(input.errorString());
-        fromEncoding = DetectEncoding(block, atEnd);
+        detected = Detect(block, atEnd);
     }
-    BlockRecoder blocks(recoder, fromEncoding, settings.toEncoding, sink);
+    // A text that starts with plain ASCII is judged again at its first other byte; till then
+    // every candidate encoding reads it the same.
+    bool judgeAgain = detected.asciiOnly && !atEnd;
+    StreamOutcome outcome;
+    BlockRecoder blocks(recoder, detected.encoding, settings.to, sink);
     for (;;) {
-        if (std::optional<StreamOutcome> failure = blocks.Feed(block, atEnd))
+        if (judgeAgain && HasNonAscii(block)) {
+            judgeAgain = false;
+            const Encoding before = detected.encoding;
+            detected = Detect(block, atEnd);
+            if (detected.encoding != before)
+                blocks.SwitchInputEncoding(detected.encoding);
+        }
+        if (!detected.plausible && outcome.warning.isEmpty())
+            outcome.warning = ImplausibleWarning(detected.encoding);
+        if (std::optional<StreamOutcome> failure = blocks.Feed(block, atEnd)) {
+            failure->warning = outcome.warning;
             return *failure;
+        }
         if (atEnd)
-            return StreamOutcome{};
+            return outcome;
         switch (ReadBlock(input, block, kReadBlockBytes)) {
         case ReadStatus::Failed:
             return InputFailure(input.errorString());

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "miravesk/Encodings.h"
 #include "miravesk/Recoder.h"
 
-#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
@@ -15,14 +15,15 @@ namespace miravesk::batch {
 using ByteSink = std::function<std::optional<QString>(const char* data, qsizetype size)>;
 
 struct StreamSettings {
-    QByteArray fromEncoding; // empty: detected from the start of each input
-    QByteArray toEncoding;
+    std::optional<Encoding> from; // unset: detected from the input's first bytes
+    Encoding to = Encoding::Utf8;
 };
 
 struct StreamOutcome {
     enum class Status { Done, InputFailed, OutputFailed };
     Status status = Status::Done;
-    QString reason; // for the user, after "FILE: "
+    QString reason;  // for the user, after "FILE: "
+    QString warning; // set when the input does not look like text in the encoding it was read in
 };
 
 // Recodes one input into the sink block by block, so memory stays the same whatever the input's
@@ -31,11 +32,12 @@ StreamOutcome RecodeStream(QIODevice& input, const Recoder& recoder, const Strea
                            const ByteSink& sink);
 
 struct Detection {
-    QByteArray encoding; // empty when the input could not be read
+    std::optional<DetectedEncoding> detected; // unset when the input could not be read
     QString reason;
 };
 
-// The encoding an input is read in when none is given, judged from its first bytes.
+// The encoding an input is read in when none is given, judged from its first bytes as the
+// window's Open judges a file.
 Detection DetectStreamEncoding(QIODevice& input);
 
 } // namespace miravesk::batch

@@ -30,6 +30,10 @@ void ReportError(const QString& subject, const QString& reason) {
     Print(stderr, QStringLiteral("miravesk-recode: %1: %2\n").arg(subject, reason));
 }
 
+void ReportWarning(const QString& subject, const QString& warning) {
+    Print(stderr, QStringLiteral("miravesk-recode: %1: warning: %2\n").arg(subject, warning));
+}
+
 int ReportUsageError(const QString& reason) {
     Print(stderr, QStringLiteral("miravesk-recode: %1\nTry 'miravesk-recode --help' for more "
                                  "information.\n")
@@ -70,13 +74,13 @@ int Detect(const QStringList& inputs) {
         QString error;
         const std::unique_ptr<QFile> input = OpenInput(name, error);
         const Detection detection = input ? DetectStreamEncoding(*input) : Detection{{}, error};
-        if (detection.encoding.isEmpty()) {
+        if (!detection.detected) {
             ReportError(name, detection.reason);
             status = kExitFailure;
             continue;
         }
         Print(stdout,
-              QStringLiteral("%1: %2\n").arg(name, QString::fromLatin1(detection.encoding)));
+              QStringLiteral("%1: %2\n").arg(name, EncodingName(detection.detected->encoding)));
     }
     std::fflush(stdout);
     return status;
@@ -129,6 +133,8 @@ int RecodeFiles(const Request& request, const Recoder& recoder) {
             continue;
         }
         const StreamOutcome outcome = RecodeStream(*input, recoder, settings, sink);
+        if (!outcome.warning.isEmpty())
+            ReportWarning(name, outcome.warning);
         if (outcome.status == StreamOutcome::Status::OutputFailed) {
             ReportError(output->Name(), outcome.reason);
             output->Discard();

@@ -183,14 +183,42 @@ TEST_F(BatchRecodingTest, InputEncodingIsDetectedOrGiven) {
     EXPECT_EQ(detected.exitCode, 0);
     EXPECT_EQ(detected.out, "Zhjoltyj schenok\nZhjoltyj schenok\n");
 
-    const BatchRun given = Run({"-f", "KOI8-R", "koi8.txt"});
+    const BatchRun given = Run({"--from", "koi8r", "koi8.txt"});
     EXPECT_EQ(given.exitCode, 0);
     EXPECT_EQ(given.out, "Zhjoltyj schenok\n");
 
     const BatchRun detect = Run({"--detect", "utf8.txt", "cp1251.txt", "missing.txt"});
     EXPECT_EQ(detect.exitCode, 1);
-    EXPECT_EQ(detect.out, "utf8.txt: UTF-8\ncp1251.txt: windows-1251\n");
+    EXPECT_EQ(detect.out, "utf8.txt: UTF-8\ncp1251.txt: Windows-1251\n");
     EXPECT_TRUE(detect.err.contains("missing.txt: No such file or directory"));
+}
+
+// A text that opens with more plain ASCII than detection looks at is judged again at its first
+// other byte.
+TEST_F(BatchRecodingTest, ALongAsciiStartDoesNotDecideTheEncoding) {
+    const QString russian = QStringLiteral("Съешь же ещё этих мягких французских булок.\n");
+    for (const char* encoding : {"windows-1251", "KOI8-R", "UTF-8"}) {
+        QByteArray input(600 * 1024, 'x');
+        input += '\n';
+        for (int line = 0; line < 20; ++line)
+            input += Encode(russian, encoding);
+        WriteFile("late.txt", input);
+        const BatchRun run = Run({"late.txt"});
+        EXPECT_EQ(run.exitCode, 0) << encoding << ": " << run.err.constData();
+        EXPECT_TRUE(run.out.endsWith("S'esh' zhe eschjo etih mjagkih francuzskih bulok.\n"))
+            << encoding;
+    }
+}
+
+TEST_F(BatchRecodingTest, BinaryInputIsRecodedWithAWarning) {
+    QByteArray binary;
+    for (int byte = 0; byte < 4096; ++byte)
+        binary.append(char((byte * 151 + 7) % 256));
+    WriteFile("binary.dat", binary);
+    const BatchRun run = Run({"binary.dat"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.startsWith("miravesk-recode: binary.dat: warning: "))
+        << run.err.constData();
 }
 
 TEST_F(BatchRecodingTest, OutputEncodingIsGivenAndACharacterItCannotHoldNamesItsLine) {
