@@ -1,5 +1,6 @@
 #include "Clipboard.h"
 
+#include "ClipboardModule.h"
 #include "CommandLine.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,10 @@
 namespace miravesk::batch {
 namespace {
 
-using ClipboardFunction = int (*)(int*, char**, const RuleTable*);
+void RecodeWithRecoder(const char16_t* text, std::size_t size, std::u16string& out,
+                       const void* context) {
+    static_cast<const Recoder*>(context)->AppendTo(std::u16string_view(text, size), out);
+}
 
 // Beside the program in the build folder; in the library folder once installed.
 QStringList ModuleCandidates(int& argc, char** argv) {
@@ -27,18 +31,17 @@ QStringList ModuleCandidates(int& argc, char** argv) {
 
 } // namespace
 
-int RecodeClipboard(int& argc, char** argv, const RuleTable& rules) {
+int RecodeClipboard(int& argc, char** argv, const Recoder& recoder) {
     for (const QString& candidate : ModuleCandidates(argc, argv)) {
         if (!QFileInfo::exists(candidate))
             continue;
         QLibrary module(candidate);
-        const auto function =
-            reinterpret_cast<ClipboardFunction>(module.resolve("MiraveskRecodeClipboard"));
-        if (!function) {
+        const auto entry = reinterpret_cast<ClipboardEntry>(module.resolve(kClipboardEntryName));
+        if (!entry) {
             std::fprintf(stderr, "miravesk-recode: %s\n", qPrintable(module.errorString()));
             return kExitFailure;
         }
-        return function(&argc, argv, &rules);
+        return entry(&argc, argv, RecodeWithRecoder, &recoder);
     }
     std::fputs("miravesk-recode: clipboard: the clipboard module is not installed\n", stderr);
     return kExitFailure;

@@ -1,11 +1,12 @@
 // The --clipboard part of miravesk-recode, a module of its own: only it needs Qt Gui.
-#include "miravesk/Recoder.h"
+#include "ClipboardModule.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -25,7 +26,10 @@ bool ClipboardDiesWithOwner() {
 } // namespace
 
 extern "C" Q_DECL_EXPORT int MiraveskRecodeClipboard(int* argc, char** argv,
-                                                     const miravesk::RuleTable* rules) {
+                                                     miravesk::batch::RecodeTextFunction recode,
+                                                     const void* context) {
+    static_assert(
+        std::is_same_v<decltype(&MiraveskRecodeClipboard), miravesk::batch::ClipboardEntry>);
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // Qt would abort without a display to talk to.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -42,9 +46,7 @@ extern "C" Q_DECL_EXPORT int MiraveskRecodeClipboard(int* argc, char** argv,
         return kExitFailure;
     }
     std::u16string recoded;
-    miravesk::Recoder(*rules).AppendTo(
-        std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())),
-        recoded);
+    recode(QStringView(text).utf16(), static_cast<std::size_t>(text.size()), recoded, context);
     clipboard->setText(QString::fromStdU16String(recoded));
     if (!ClipboardDiesWithOwner())
         return kExitOk;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QFileDevice>
 #include <QString>
 
 #include <memory>
@@ -13,6 +11,8 @@ namespace miravesk::batch {
 // new text is on disk.
 class Output {
 public:
+    virtual ~Output() = default;
+
     // Standard output, written as it comes.
     static std::unique_ptr<Output> StandardOutput();
     // A new text for `path`; nothing is replaced before Commit. Null, with `error` set, when the
@@ -20,21 +20,12 @@ public:
     static std::unique_ptr<Output> File(const QString& path, QString& error);
 
     // How messages name the output.
-    const QString& Name() const { return name_; }
-
-    std::optional<QString> Write(const char* data, qsizetype size);
-
-    // Puts the new file in place (standard output: only checks that every byte went out).
-    std::optional<QString> Commit();
+    virtual QString Name() const = 0;
+    virtual std::optional<QString> Write(const char* data, qsizetype size) = 0;
+    // Puts the new file in place (standard output: checks that every byte went out).
+    virtual std::optional<QString> Commit() = 0;
     // Leaves an existing file as it was.
-    void Discard();
-
-private:
-    Output(std::unique_ptr<QFileDevice> device, QString name)
-        : device_(std::move(device)), name_(std::move(name)) {}
-
-    std::unique_ptr<QFileDevice> device_;
-    QString name_;
+    virtual void Discard() = 0;
 };
 
 } // namespace miravesk::batch

@@ -1,21 +1,23 @@
 #include "Rules.h"
 
 #include "miravesk/PlainWindowSettings.h"
+#include "miravesk/SchemeFile.h"
+#include "miravesk/Schemes.h"
 #include "miravesk/SettingsStore.h"
 
 #include <QFile>
-#include <QStringDecoder>
+
+#include <variant>
 
 namespace miravesk::batch {
 
-std::vector<SchemeName> SchemeNames() {
-    return {{QStringLiteral("default"), QStringLiteral("Built-in scheme")}};
-}
-
 std::optional<RuleTable> SchemeRules(const QString& shortName) {
-    if (shortName == QLatin1StringView("default"))
-        return MakeDefaultRules();
-    return std::nullopt;
+    const QByteArray name = shortName.toUtf8();
+    const Scheme* const scheme =
+        FindScheme(std::string_view(name.constData(), std::size_t(name.size())));
+    if (!scheme)
+        return std::nullopt;
+    return MakeSchemeRules(*scheme);
 }
 
 std::optional<RuleTable> ReadRulesFile(const QString& path, QString& error) {
@@ -25,36 +27,24 @@ std::optional<RuleTable> ReadRulesFile(const QString& path, QString& error) {
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
-    if (!bytes.isValidUtf8()) {
-        error = QStringLiteral("not valid UTF-8");
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
         return std::nullopt;
     }
-    RuleTable table = MakeDefaultRules();
-    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        QString line = lines[index];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#'))
-            continue;
-        const std::optional<SlotIndex> slot =
-            line.size() >= 2 && line[1] == u'=' ? SlotOfUnicode(line[0].unicode()) : std::nullopt;
-        const QString text = line.mid(2);
-        if (!slot || text.toUcs4().size() > qsizetype{kRuleMaxChars}) {
-            error = QStringLiteral("line %1: not a letter and its replacement").arg(index + 1);
-            return std::nullopt;
-        }
-        SetRuleText(table, *slot,
-                    std::u16string_view(QStringView(text).utf16(), std::size_t(text.size())));
+    const SchemeFileResult result =
+        ParseSchemeFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (const auto* fault = std::get_if<SchemeFileError>(&result)) {
+        error = QString::fromStdString(fault->message);
+        return std::nullopt;
     }
-    return table;
+    return std::get<RuleTable>(result);
 }
 
-RuleTable SavedRules() {
+SavedChoice SavedRules() {
     PlainWindowSettings window;
-    RuleTable active;
-    LoadSettings(window, active, MakeDefaultRules());
-    return active;
+    SavedChoice saved;
+    LoadSettings(window, saved.rules, MakeDefaultRules());
+    return saved;
 }
 
 } // namespace miravesk::batch

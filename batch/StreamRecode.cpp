@@ -2,6 +2,8 @@
 
 #include "BlockCodecs.h"
 
+#include "miravesk/Words.h"
+
 #include <algorithm>
 #include <memory>
 #include <string_view>
@@ -11,6 +13,10 @@ namespace {
 
 // Large enough that per-block costs vanish, small enough to stay in the cache.
 constexpr qsizetype kReadBlockBytes = 256 * 1024;
+
+// A word longer than this (in UTF-16 units) is cut all the same, so that memory stays bounded;
+// no text of words is anywhere near it.
+constexpr std::size_t kLongestWholeWord = 4 * 1024 * 1024;
 
 // How much of an input detection looks at before the first byte is recoded: as much as it can
 // use.
@@ -125,9 +131,11 @@ StreamOutcome InputFailure(QString reason) {
 
 class BlockRecoder {
 public:
-    BlockRecoder(const Recoder& recoder, Encoding from, Encoding to, const ByteSink& sink)
-        : recoder_(recoder), decoder_(MakeBlockDecoder(from)), encoder_(MakeBlockEncoder(to)),
-          from_(from), to_(to), sink_(sink) {}
+    BlockRecoder(const Recoder& recoder, Encoding from, const StreamSettings& settings,
+                 const ByteSink& sink)
+        : recoder_(recoder), decoder_(MakeBlockDecoder(from)),
+          encoder_(MakeBlockEncoder(settings.to)), from_(from), to_(settings.to),
+          wholeWords_(settings.wholeWords), sink_(sink) {}
 
     // Reads the next blocks in another encoding; only right where no character is cut.
     void SwitchInputEncoding(Encoding from) {
@@ -148,10 +156,7 @@ public:
                 QStringLiteral("line %1: not valid %2").arg(line).arg(EncodingName(from_)));
         }
 
-        // The two halves of a surrogate pair stay together for the encoder.
-        std::size_t cut = text_.size();
-        if (!atEnd && cut > 0 && IsHighSurrogate(text_.data()[cut - 1]))
-            --cut;
+        const std::size_t cut = atEnd ? text_.size() : CutPoint(text_.view());
         const std::u16string_view ready = text_.view().substr(0, cut);
 
         recoded_.Clear();
@@ -174,11 +179,23 @@ public:
     }
 
 private:
+    // Where this block's text ends; the rest waits for the next block.
+    std::size_t CutPoint(std::u16string_view text) const {
+        if (wholeWords_) {
+            const std::size_t wordBreak = LastWordBreak(text);
+            if (wordBreak > 0 || text.size() < kLongestWholeWord)
+                return wordBreak;
+        }
+        // The two halves of a surrogate pair stay together for the encoder.
+        return !text.empty() && IsHighSurrogate(text.back()) ? text.size() - 1 : text.size();
+    }
+
     const Recoder& recoder_;
     std::unique_ptr<BlockDecoder> decoder_;
     std::unique_ptr<BlockEncoder> encoder_;
     Encoding from_;
     Encoding to_;
+    bool wholeWords_;
     const ByteSink& sink_;
     LineCounter lines_;
     UnitBuffer text_;
@@ -226,7 +243,7 @@ StreamOutcome RecodeStream(QIODevice& input, const Recoder& recoder, const Strea
     // every candidate encoding reads it the same.
     bool judgeAgain = detected.asciiOnly && !atEnd;
     StreamOutcome outcome;
-    BlockRecoder blocks(recoder, detected.encoding, settings.to, sink);
+    BlockRecoder blocks(recoder, detected.encoding, settings, sink);
     for (;;) {
         if (judgeAgain && HasNonAscii(block)) {
             judgeAgain = false;

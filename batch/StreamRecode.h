@@ -17,6 +17,9 @@ using ByteSink = std::function<std::optional<QString>(const char* data, qsizetyp
 struct StreamSettings {
     std::optional<Encoding> from; // unset: detected from the input's first bytes
     Encoding to = Encoding::Utf8;
+    // Blocks end only between words, so that a word in capitals is always seen whole (needed
+    // when the recoder puts capital words in capitals).
+    bool wholeWords = false;
 };
 
 struct StreamOutcome {

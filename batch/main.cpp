@@ -6,12 +6,14 @@
 #include "StreamRecode.h"
 
 #include "miravesk/Recoder.h"
+#include "miravesk/Schemes.h"
 
 #include <QFile>
 #include <QStringList>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -57,14 +59,15 @@ std::unique_ptr<QFile> OpenInput(const QString& name, QString& error) {
 }
 
 int ListSchemes() {
-    qsizetype width = 0;
-    const std::vector<SchemeName> schemes = SchemeNames();
-    for (const SchemeName& scheme : schemes)
+    std::size_t width = 0;
+    for (const Scheme& scheme : Schemes())
         width = std::max(width, scheme.shortName.size());
-    for (const SchemeName& scheme : schemes)
-        Print(
-            stdout,
-            QStringLiteral("%1  %2\n").arg(scheme.shortName, -int(width)).arg(scheme.displayName));
+    for (const Scheme& scheme : Schemes()) {
+        const std::string line = std::string(scheme.shortName) +
+                                 std::string(width + 2 - scheme.shortName.size(), ' ') +
+                                 std::string(scheme.displayName) + '\n';
+        Print(stdout, QString::fromStdString(line));
+    }
     return kExitOk;
 }
 
@@ -86,28 +89,33 @@ int Detect(const QStringList& inputs) {
     return status;
 }
 
-// The rules the command line names, else the user's saved ones.
-std::optional<RuleTable> ChooseRules(const Request& request, int& status) {
+// The rules and options the command line names, else the user's saved ones.
+std::optional<Recoder> ChooseRecoder(const Request& request, bool& capitalWords, int& status) {
+    const SavedChoice saved = SavedRules();
+    RuleTable rules = saved.rules;
     if (!request.scheme.isEmpty()) {
-        std::optional<RuleTable> rules = SchemeRules(request.scheme);
-        if (!rules)
+        const std::optional<RuleTable> scheme = SchemeRules(request.scheme);
+        if (!scheme) {
             status = ReportUsageError(
                 QStringLiteral("unknown scheme '%1' (see --list-schemes)").arg(request.scheme));
-        return rules;
-    }
-    if (!request.rulesFile.isEmpty()) {
+            return std::nullopt;
+        }
+        rules = *scheme;
+    } else if (!request.rulesFile.isEmpty()) {
         QString error;
-        std::optional<RuleTable> rules = ReadRulesFile(request.rulesFile, error);
-        if (!rules) {
+        const std::optional<RuleTable> file = ReadRulesFile(request.rulesFile, error);
+        if (!file) {
             ReportError(request.rulesFile, error);
             status = kExitFailure;
+            return std::nullopt;
         }
-        return rules;
+        rules = *file;
     }
-    return SavedRules();
+    capitalWords = request.capitalWords.value_or(saved.capitalWords);
+    return std::optional<Recoder>(std::in_place, rules, RecodeOptions{capitalWords});
 }
 
-int RecodeFiles(const Request& request, const Recoder& recoder) {
+int RecodeFiles(const Request& request, const Recoder& recoder, bool capitalWords) {
     std::unique_ptr<Output> output;
     if (request.output.isEmpty()) {
         output = Output::StandardOutput();
@@ -122,7 +130,7 @@ int RecodeFiles(const Request& request, const Recoder& recoder) {
     const ByteSink sink = [&output](const char* data, qsizetype size) {
         return output->Write(data, size);
     };
-    const StreamSettings settings{request.fromEncoding, request.toEncoding};
+    const StreamSettings settings{request.fromEncoding, request.toEncoding, capitalWords};
     bool inputFailed = false;
     for (const QString& name : request.inputs) {
         QString error;
@@ -184,12 +192,13 @@ int Run(int& argc, char** argv) {
         break;
     }
     int status = kExitOk;
-    const std::optional<RuleTable> rules = ChooseRules(*request, status);
-    if (!rules)
+    bool capitalWords = false;
+    const std::optional<Recoder> recoder = ChooseRecoder(*request, capitalWords, status);
+    if (!recoder)
         return status;
     if (request->action == Request::Action::Clipboard)
-        return RecodeClipboard(argc, argv, *rules);
-    return RecodeFiles(*request, Recoder(*rules));
+        return RecodeClipboard(argc, argv, *recoder);
+    return RecodeFiles(*request, *recoder, capitalWords);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ run_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
     clang libclang-rt-14-dev clang-format git
-    xvfb xauth fortunes-ru
+    xvfb xauth fortunes-ru xclip
 )
 
 group=${1:-test}

@@ -3,6 +3,7 @@
 
 #include "miravesk/PlainWindowSettings.h"
 #include "miravesk/Recoder.h"
+#include "miravesk/Schemes.h"
 #include "miravesk/SettingsStore.h"
 #include "miravesk/TextFiles.h"
 #include "miravesk/WholeText.h"
@@ -82,12 +83,25 @@ TEST_F(BatchCommandLineTest, BadCommandLinesExitWithTwoAndRecodeNothing) {
     }
 }
 
-TEST_F(BatchCommandLineTest, ListsTheSchemesByShortName) {
+TEST_F(BatchCommandLineTest, ListsTheSchemesAndRecodesWithEach) {
     const BatchRun run = Run({"--list-schemes"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.startsWith("default ")) << run.out.constData();
-    const BatchRun recoded = Run({"--scheme", "default"}, Utf8(u8"Щука"));
-    EXPECT_EQ(recoded.out, "Schuka");
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), qsizetype(Schemes().size()));
+    for (std::size_t index = 0; index < Schemes().size(); ++index) {
+        const Scheme& scheme = Schemes()[index];
+        const QByteArray shortName(scheme.shortName.data(), qsizetype(scheme.shortName.size()));
+        EXPECT_TRUE(lines[qsizetype(index)].startsWith(shortName + "  "))
+            << lines[qsizetype(index)].constData();
+        EXPECT_TRUE(lines[qsizetype(index)].endsWith(
+            QByteArray(scheme.displayName.data(), qsizetype(scheme.displayName.size()))));
+        const BatchRun recoded = Run({"--scheme", QString::fromLatin1(shortName)}, kSample);
+        EXPECT_EQ(recoded.exitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(recoded.out),
+                  QString::fromStdU16String(ReferenceRecode(
+                      QString::fromUtf8(kSample).toStdU16String(), MakeSchemeRules(scheme))))
+            << shortName.constData();
+    }
 }
 
 using BatchRecodingTest = BatchProgramTest;
@@ -361,6 +375,30 @@ TEST_F(BatchStreamingTest, CharactersAndLineBreaksAcrossBlockEdges) {
             }
         }
     }
+}
+
+// With capitals on, blocks end only between words: words in capitals placed across every block
+// edge of a long text come out as the whole-text recode gives them.
+TEST_F(BatchStreamingTest, CapitalWordsAcrossBlockEdges) {
+    QString text;
+    const QStringList words = {QStringLiteral("ЩУКА"), QStringLiteral("Жук"),
+                               QStringLiteral("ЮЛИЯ"), QStringLiteral("СЕВЕРО-ЗАПАД"),
+                               QStringLiteral("Я"),    QStringLiteral("ёж"),
+                               QStringLiteral("ЧАЩА")};
+    for (int index = 0; text.size() < 700 * 1024; ++index)
+        text += words[index % words.size()] + (index % 13 == 0 ? u'\n' : u' ');
+    // One word longer than a block.
+    text += QString(300 * 1024, u'Ж') + u'\n';
+    const QByteArray input = text.toUtf8();
+    for (const bool capitals : {true, false}) {
+        const BatchRun run = Run({capitals ? "--caps" : "--no-caps", "--scheme", "default"}, input);
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+        const std::u16string expected =
+            RecodeWholeText(text.toStdU16String(), Recoder(MakeDefaultRules(), {capitals}));
+        EXPECT_TRUE(QString::fromUtf8(run.out) == QString::fromStdU16String(expected))
+            << "capitals " << capitals;
+    }
+    EXPECT_TRUE(Run({"--caps"}, input).out.endsWith(QByteArray("ZH").repeated(100) + '\n'));
 }
 
 TEST_F(BatchStreamingTest, MegabytesOfTextComeOutWhole) {
