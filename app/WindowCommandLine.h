@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-class QCoreApplication;
-
 namespace miravesk {
 
-// Reads the window's command line: `--help` and `--version` print and end the process; a FILE
-// argument is the text file to open at start.
-std::optional<QString> FileToOpenAtStart(const QCoreApplication& app);
+// `--help` and `--version` print and end the process. Called before the application starts, so
+// that they work without a display.
+void HandleHelpAndVersion(int argc, char** argv);
+
+// The text file to open at start, from the arguments left once Qt has taken its own options
+// (-platform, -style ...). A bad command line ends the process with status 2.
+std::optional<QString> FileToOpenAtStart(const QStringList& arguments);
 
 } // namespace miravesk

@@ -6,10 +6,12 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    miravesk::HandleHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
     miravesk::SetUpApplication(app);
     QApplication::setApplicationName(miravesk::ApplicationTitle());
-    const std::optional<QString> fileToOpen = miravesk::FileToOpenAtStart(app);
+    const std::optional<QString> fileToOpen =
+        miravesk::FileToOpenAtStart(QApplication::arguments());
     miravesk::TForm1 form;
     form.show();
     if (fileToOpen)
