@@ -32,6 +32,11 @@ using namespace form1;
 
 RuleTable DefaultRules;
 RuleTable ActiveRules;
+RuleChoices ActiveChoices;
+
+Recoder ActiveRecoder() {
+    return Recoder(ActiveRules, RecodeOptions{.capitalWords = ActiveChoices.capitalWords});
+}
 
 namespace {
 
@@ -134,7 +139,7 @@ void TForm1::FormCreate() {
     for (QMenu* menu : {File1, Edit1, View1, Help1})
         hints_->WatchMenu(*menu);
     FillDefaultRules(DefaultRules);
-    LoadSettings(*this, ActiveRules, DefaultRules, settingsPath_);
+    LoadSettings(*this, ActiveRules, DefaultRules, ActiveChoices, settingsPath_);
     // The window has not been laid out yet: these are the designed heights.
     paneHeightSum_ = 2 * kDesignedPaneHeight;
 }
@@ -187,7 +192,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    SaveSettings(*this, ActiveRules, settingsPath_);
+    SaveSettings(*this, ActiveRules, ActiveChoices, settingsPath_);
     QMainWindow::closeEvent(event);
 }
 
@@ -389,7 +394,7 @@ void TForm1::RecodeText() {
     const BusyCursor busy;
     // The whole result is built first and goes into the result pane in one step, which is what
     // keeps a text of many megabytes fast; the change handler then runs once, on the final text.
-    const QString result = RecodePaneText(*Memo1, Recoder(ActiveRules));
+    const QString result = RecodePaneText(*Memo1, ActiveRecoder());
     {
         QuietChanges quiet(quietChanges_);
         Memo2->setPlainText(result); // leaves nothing to undo

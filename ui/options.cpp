@@ -1,15 +1,22 @@
 #include "options.h"
 
 #include "DialogFont.h"
+#include "RuleFeedback.h"
+#include "SchemeFiles.h"
 #include "Unit1.h"
+#include "miravesk/Schemes.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -60,10 +67,23 @@ public:
     }
 };
 
-QPushButton* MakeButton(const QString& caption, QWidget* parent, int left) {
+// Below the grid: the scheme, the capitals rule, the preview, the warnings and the scheme
+// files; the dialog's buttons move down under them.
+constexpr int kButtonTop = 325;
+constexpr int kClientHeight = 357;
+
+QPushButton* MakeButton(const QString& caption, QWidget* parent, int left, int top = kButtonTop,
+                        int width = 85) {
     auto* button = new QPushButton(caption, parent);
-    button->setGeometry(left, 113, 85, 25);
+    button->setGeometry(left, top, width, 25);
     return button;
+}
+
+QLabel* MakeLabel(const QString& caption, QWidget* parent, int left, int top) {
+    auto* label = new QLabel(caption, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
 }
 
 } // namespace
@@ -73,7 +93,7 @@ TOptionsForm::TOptionsForm(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Правила перекодировки"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(353, 145);
+    setFixedSize(353, kClientHeight);
     setFont(DialogFont(11));
 
     Bevel1 = new QFrame(this);
@@ -125,9 +145,64 @@ TOptionsForm::TOptionsForm(QWidget* owner) : QDialog(owner) {
     DefaultBtn1 = MakeButton(QStringLiteral("По &умолчанию"), this, 225);
     DefaultBtn1->setObjectName(QStringLiteral("DefaultBtn1"));
 
+    auto* schemeLabel = MakeLabel(QStringLiteral("Схема:"), this, 8, 116);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(52, 112, 222, 22);
+    for (const Scheme& scheme : Schemes()) {
+        ComboBox1->addItem(QString::fromUtf8(scheme.displayName.data(),
+                                             static_cast<qsizetype>(scheme.displayName.size())),
+                           QString::fromUtf8(scheme.shortName.data(),
+                                             static_cast<qsizetype>(scheme.shortName.size())));
+    }
+    schemeLabel->setBuddy(ComboBox1);
+    Label3 = MakeLabel(QStringLiteral("(изменена)"), this, 280, 116);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->hide();
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Слова из заглавных — заглавными"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setToolTip(QStringLiteral("ЖУК — ZHUK, а не ZhUK; Жук — по-прежнему Zhuk"));
+    CheckBox1->move(8, 140);
+    CheckBox1->adjustSize();
+
+    auto* sampleLabel = MakeLabel(QStringLiteral("Образец:"), this, 8, 168);
+    Edit1 = new QLineEdit(PreviewSample(), this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(72, 165, 273, 21);
+    Edit1->setCursorPosition(0);
+    sampleLabel->setBuddy(Edit1);
+    auto* resultLabel = MakeLabel(QStringLiteral("Результат:"), this, 8, 193);
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setGeometry(72, 190, 273, 21);
+    Edit2->setReadOnly(true);
+    resultLabel->setBuddy(Edit2);
+
+    auto* warningsLabel = MakeLabel(QStringLiteral("Предупреждения:"), this, 8, 216);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 232, 337, 56);
+    Memo1->setReadOnly(true);
+    Memo1->setTabChangesFocus(true);
+    warningsLabel->setBuddy(Memo1);
+
+    SaveSchemeBtn = MakeButton(QStringLiteral("Сохранить схему…"), this, 8, 294, 130);
+    SaveSchemeBtn->setObjectName(QStringLiteral("SaveSchemeBtn"));
+    LoadSchemeBtn = MakeButton(QStringLiteral("Загрузить схему…"), this, 144, 294, 130);
+    LoadSchemeBtn->setObjectName(QStringLiteral("LoadSchemeBtn"));
+    SchemeDialogs = std::make_unique<SchemeFileDialogs>(StandardSchemeFileDialogs());
+
     setTabOrder(StringGrid1, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
     setTabOrder(CancelBtn, DefaultBtn1);
+    setTabOrder(DefaultBtn1, ComboBox1);
+    setTabOrder(ComboBox1, CheckBox1);
+    setTabOrder(CheckBox1, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Memo1);
+    setTabOrder(Memo1, SaveSchemeBtn);
+    setTabOrder(SaveSchemeBtn, LoadSchemeBtn);
     StringGrid1->setFocus();
 
     connect(OKBtn, &QPushButton::clicked, this, [this] {
@@ -136,6 +211,12 @@ TOptionsForm::TOptionsForm(QWidget* owner) : QDialog(owner) {
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(DefaultBtn1, &QPushButton::clicked, this, [this] { DefaultBtn1Click(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ComboBox1Change(index); });
+    connect(SaveSchemeBtn, &QPushButton::clicked, this, [this] { SaveSchemeBtnClick(); });
+    connect(LoadSchemeBtn, &QPushButton::clicked, this, [this] { LoadSchemeBtnClick(); });
+    connect(StringGrid1, &QTableWidget::itemChanged, this, [this] { UpdateFeedback(); });
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
 }
 
 TOptionsForm::~TOptionsForm() {
@@ -152,18 +233,77 @@ void TOptionsForm::showEvent(QShowEvent* event) {
 
 void TOptionsForm::FormShow() {
     FillLetterRow();
+    SelectScheme(ActiveChoices.scheme);
+    CheckBox1->setChecked(ActiveChoices.capitalWords);
     SetReplacementRow(ActiveRules);
 }
 
 void TOptionsForm::OKBtnClick() {
-    for (SlotIndex slot = 0; slot < kSlotCount; ++slot) {
-        SetRuleText(ActiveRules, slot,
-                    StringGrid1->item(kReplacementRow, slot)->text().toStdU16String());
-    }
+    ActiveRules = GridRules();
+    ActiveChoices.scheme = ComboBox1->currentData().toString().toStdString();
+    ActiveChoices.capitalWords = CheckBox1->isChecked();
 }
 
 void TOptionsForm::DefaultBtn1Click() {
     FillDefaultRow();
+    SelectScheme(kDefaultSchemeName);
+    UpdateFeedback();
+}
+
+void TOptionsForm::ComboBox1Change(int index) {
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (index < 0 || at >= Schemes().size())
+        return;
+    SetReplacementRow(MakeSchemeRules(Schemes()[at]));
+}
+
+void TOptionsForm::SaveSchemeBtnClick() {
+    const std::optional<QString> path = SchemeDialogs->chooseFileToSave(this);
+    if (!path)
+        return;
+    if (const std::optional<QString> error = SaveSchemeFile(*path, GridRules()))
+        SchemeDialogs->showError(this, *error);
+}
+
+void TOptionsForm::LoadSchemeBtnClick() {
+    const std::optional<QString> path = SchemeDialogs->chooseFileToLoad(this);
+    if (!path)
+        return;
+    std::variant<RuleTable, QString> loaded = LoadSchemeFile(*path);
+    if (const auto* error = std::get_if<QString>(&loaded)) {
+        SchemeDialogs->showError(this, *error);
+        return;
+    }
+    SetReplacementRow(std::get<RuleTable>(loaded));
+}
+
+void TOptionsForm::SelectScheme(std::string_view shortName) {
+    const int index = ComboBox1->findData(
+        QString::fromUtf8(shortName.data(), static_cast<qsizetype>(shortName.size())));
+    ComboBox1->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+// The rules OK would accept: every cell cut to five characters.
+RuleTable TOptionsForm::GridRules() const {
+    RuleTable rules;
+    for (SlotIndex slot = 0; slot < kSlotCount; ++slot) {
+        SetRuleText(rules, slot, StringGrid1->item(kReplacementRow, slot)->text().toStdU16String());
+    }
+    return rules;
+}
+
+void TOptionsForm::UpdateFeedback() {
+    const RuleTable rules = GridRules();
+    const std::size_t at = static_cast<std::size_t>(std::max(0, ComboBox1->currentIndex()));
+    Label3->setVisible(at < Schemes().size() && rules != MakeSchemeRules(Schemes()[at]));
+    const QStringList warnings = RuleWarnings(rules);
+    Memo1->setPlainText(warnings.isEmpty() ? QStringLiteral("Нет.") : warnings.join(u'\n'));
+    UpdatePreview();
+}
+
+void TOptionsForm::UpdatePreview() {
+    Edit2->setText(PreviewRecode(Edit1->text(), GridRules(), CheckBox1->isChecked()));
+    Edit2->setCursorPosition(0);
 }
 
 void TOptionsForm::FillLetterRow() {
@@ -177,10 +317,15 @@ void TOptionsForm::FillDefaultRow() {
 }
 
 void TOptionsForm::SetReplacementRow(const RuleTable& rules) {
-    for (SlotIndex slot = 0; slot < kSlotCount; ++slot) {
-        StringGrid1->item(kReplacementRow, slot)
-            ->setText(QString::fromStdU16String(GetRuleText(rules, slot)));
+    {
+        // One update for the whole row rather than one per cell.
+        const QSignalBlocker quiet(StringGrid1);
+        for (SlotIndex slot = 0; slot < kSlotCount; ++slot) {
+            StringGrid1->item(kReplacementRow, slot)
+                ->setText(QString::fromStdU16String(GetRuleText(rules, slot)));
+        }
     }
+    UpdateFeedback();
 }
 
 void FillLetterRow() {

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <string_view>
 
 namespace miravesk {
@@ -295,7 +296,9 @@ bool AppendValueLine(QByteArray& out, const QString& name, const QVariant& value
 bool IsStoredValueName(const QString& name) {
     static const QSet<QString> names(StoredValueNamesInWritingOrder().cbegin(),
                                      StoredValueNamesInWritingOrder().cend());
-    return names.contains(name);
+    return names.contains(name) ||
+           std::find(kLaterValuesInWritingOrder.begin(), kLaterValuesInWritingOrder.end(), name) !=
+               kLaterValuesInWritingOrder.end();
 }
 
 } // namespace
@@ -327,6 +330,11 @@ std::optional<QByteArray> WriteRegistryExport(const QSettings::SettingsMap& valu
     out.append(kSettingsKeyPath.data(), kSettingsKeyPath.size());
     out.append("]\n");
     for (const QString& name : StoredValueNamesInWritingOrder()) {
+        const auto found = values.constFind(name);
+        if (found != values.cend() && !AppendValueLine(out, name, found.value()))
+            return std::nullopt;
+    }
+    for (const QLatin1StringView name : kLaterValuesInWritingOrder) {
         const auto found = values.constFind(name);
         if (found != values.cend() && !AppendValueLine(out, name, found.value()))
             return std::nullopt;

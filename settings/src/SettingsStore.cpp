@@ -70,7 +70,9 @@ bool ApplyIfStored(const QSettings::SettingsMap& key, QLatin1StringView name, Re
 }
 
 bool LoadFromKey(WindowSettings& window, RuleTable& active, const RuleTable& defaults,
-                 const QString& path) {
+                 RuleChoices* choices, const QString& path) {
+    if (choices)
+        *choices = RuleChoices{};
     // Starting from the defaults leaves no letter without a replacement when some are missing
     // or unreadable.
     active = defaults;
@@ -127,14 +129,24 @@ bool LoadFromKey(WindowSettings& window, RuleTable& active, const RuleTable& def
         !addStyleWhenSet(names::FontItalic, &FontStyleSet::italic))
         return false;
     window.SyncPaneFonts();
-    return true;
+
+    if (!choices)
+        return true;
+    return ApplyIfStored(key, names::Scheme, ReadText,
+                         [&](const QString& name) {
+                             const std::string shortName = name.toStdString();
+                             if (FindScheme(shortName))
+                                 choices->scheme = shortName;
+                         }) &&
+           ApplyIfStored(key, names::CapitalWords, ReadFlag,
+                         [&](bool on) { choices->capitalWords = on; });
 }
 
 QVariant FlagValue(bool on) {
     return on ? 1 : 0;
 }
 
-void StoreValues(const WindowSettings& window, const RuleTable& active,
+void StoreValues(const WindowSettings& window, const RuleTable& active, const RuleChoices* choices,
                  QSettings::SettingsMap& key) {
     const FontStyleSet style = window.FontStyle();
     key.insert(names::ToolBar, FlagValue(window.ToolBar()));
@@ -152,12 +164,17 @@ void StoreValues(const WindowSettings& window, const RuleTable& active,
     key.insert(names::SaveDir, FolderPart(window.SaveFileName()));
     for (SlotIndex slot = 0; slot < kSlotCount; ++slot)
         key.insert(LetterValueName(slot), QString::fromStdU16String(GetRuleText(active, slot)));
+    if (choices) {
+        key.insert(names::Scheme, QString::fromStdString(choices->scheme));
+        key.insert(names::CapitalWords, FlagValue(choices->capitalWords));
+    }
 }
 
-bool SaveToKey(const WindowSettings& window, const RuleTable& active, const QString& path) {
+bool SaveToKey(const WindowSettings& window, const RuleTable& active, const RuleChoices* choices,
+               const QString& path) {
     // A damaged key comes as no values and is replaced whole; the values of other names stay.
     return UpdateSettingsKey(
-        path, [&](QSettings::SettingsMap& key) { StoreValues(window, active, key); });
+        path, [&](QSettings::SettingsMap& key) { StoreValues(window, active, choices, key); });
 }
 
 } // namespace
@@ -174,7 +191,16 @@ QString DefaultSettingsPath() {
 bool LoadSettings(WindowSettings& window, RuleTable& active, const RuleTable& defaults,
                   const QString& path) {
     try {
-        return LoadFromKey(window, active, defaults, path);
+        return LoadFromKey(window, active, defaults, nullptr, path);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool LoadSettings(WindowSettings& window, RuleTable& active, const RuleTable& defaults,
+                  RuleChoices& choices, const QString& path) {
+    try {
+        return LoadFromKey(window, active, defaults, &choices, path);
     } catch (...) {
         return false;
     }
@@ -182,7 +208,16 @@ bool LoadSettings(WindowSettings& window, RuleTable& active, const RuleTable& de
 
 bool SaveSettings(const WindowSettings& window, const RuleTable& active, const QString& path) {
     try {
-        return SaveToKey(window, active, path);
+        return SaveToKey(window, active, nullptr, path);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SaveSettings(const WindowSettings& window, const RuleTable& active, const RuleChoices& choices,
+                  const QString& path) {
+    try {
+        return SaveToKey(window, active, &choices, path);
     } catch (...) {
         return false;
     }

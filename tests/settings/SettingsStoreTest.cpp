@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -254,6 +256,67 @@ TEST_F(SettingsStoreTest, ASaveRewritesEverySettingAndKeepsOtherNames) {
               (QVariant::fromValue(RegistryValue{2, QByteArray("A\0", 2)})));
     EXPECT_EQ(values.value("Aa custom"), QVariant(5));
 }
+
+TEST_F(SettingsStoreTest, RuleChoicesFollowTheReplacementsAndLoadBack) {
+    const RuleChoices choices{.scheme = "iso-9", .capitalWords = true};
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(), defaults_, choices, path_));
+    QStringList expectedNames = StoredValueNamesInWritingOrder();
+    expectedNames << "Scheme"
+                  << "CapitalWords";
+    EXPECT_EQ(NamesInFileOrder(ReadWholeFile(path_)), expectedNames);
+
+    PlainWindowSettings window;
+    RuleTable active;
+    RuleChoices loaded;
+    EXPECT_TRUE(LoadSettings(window, active, defaults_, loaded, path_));
+    EXPECT_EQ(loaded, choices);
+
+    // A save that does not speak of the choices keeps them.
+    ASSERT_TRUE(SaveSettings(PlainWindowSettings(), defaults_, path_));
+    EXPECT_EQ(NamesInFileOrder(ReadWholeFile(path_)), expectedNames);
+}
+
+struct ChoicesCase {
+    const char* name;
+    std::vector<const char*> lines;
+    bool loads;
+    RuleChoices expected;
+};
+
+class StoredRuleChoices : public testing::TestWithParam<ChoicesCase> {};
+
+TEST_P(StoredRuleChoices, MissingOrUnknownValuesGiveTheDefaults) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Velmorin.reg"));
+    ASSERT_TRUE(WriteWholeFile(path, StoredFile(GetParam().lines)));
+    PlainWindowSettings window;
+    RuleTable active;
+    RuleChoices choices{.scheme = "ala-lc", .capitalWords = true};
+    EXPECT_EQ(LoadSettings(window, active, MakeDefaultRules(), choices, path), GetParam().loads);
+    EXPECT_EQ(choices, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredRuleChoices,
+    testing::Values(ChoicesCase{"Missing", {R"("letter0"="A")"}, true, {}},
+                    ChoicesCase{"Stored",
+                                {R"("Scheme"="gost-7034")", R"("CapitalWords"=dword:00000001)"},
+                                true,
+                                {.scheme = "gost-7034", .capitalWords = true}},
+                    ChoicesCase{"UnknownScheme",
+                                {R"("Scheme"="Gost-7034")", R"("CapitalWords"=dword:00000002)"},
+                                true,
+                                {.scheme = "default", .capitalWords = true}},
+                    ChoicesCase{"EmptyScheme", {R"("Scheme"="")"}, true, {}},
+                    // A value of the wrong type ends the load there, as for the other values.
+                    ChoicesCase{"SchemeOfWrongType", {R"("Scheme"=dword:00000001)"}, false, {}},
+                    ChoicesCase{"FlagOfWrongType",
+                                {R"("Scheme"="icao-9303")", R"("CapitalWords"="1")"},
+                                false,
+                                {.scheme = "icao-9303"}}),
+    [](const testing::TestParamInfo<ChoicesCase>& tested) {
+        return std::string(tested.param.name);
+    });
 
 TEST_F(SettingsStoreTest, ASecondSaveLeavesNothingOfTheFirst) {
     ASSERT_TRUE(SaveSettings(PlainWindowSettings(EverythingChanged()), UnusualRules(), path_));

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
+#include <span>
 #include <string>
 
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -97,11 +99,14 @@ struct CaseName {
 };
 
 // A settings file holding the given value lines, one a line.
-inline QByteArray StoredFile(std::initializer_list<const char*> valueLines) {
+inline QByteArray StoredFile(std::span<const char* const> valueLines) {
     QByteArray file = "Miravesk Registry Export Version 1\n\n[HKEY_CURRENT_USER\\Velmorin]\n";
     for (const char* line : valueLines)
         file.append(line).append('\n');
     return file;
+}
+inline QByteArray StoredFile(std::initializer_list<const char*> valueLines) {
+    return StoredFile(std::span<const char* const>(valueLines.begin(), valueLines.size()));
 }
 
 } // namespace miravesk

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -319,6 +320,7 @@ private slots:
         QCOMPARE(shown, QStringLiteral("A"));
     }
 
+    // The grid and the three buttons keep the first four places; the scheme controls follow.
     void tabLeavesTheGridForTheButtons() {
         QList<QWidget*> visited;
         QString kept;
@@ -335,9 +337,9 @@ private slots:
             }
             CloseBy(dialog, Closing::Escape);
         }));
-        QCOMPARE(visited,
-                 (QList<QWidget*>{OptionsForm->OKBtn, OptionsForm->OKBtn, OptionsForm->CancelBtn,
-                                  OptionsForm->DefaultBtn1, OptionsForm->StringGrid1}));
+        QCOMPARE(visited, (QList<QWidget*>{OptionsForm->OKBtn, OptionsForm->OKBtn,
+                                           OptionsForm->CancelBtn, OptionsForm->DefaultBtn1,
+                                           static_cast<QWidget*>(OptionsForm->ComboBox1)}));
         QCOMPARE(kept, QStringLiteral("w"));
         QCOMPARE(OptionsForm->StringGrid1->currentColumn(), 5); // Tab did not move the caret
     }
@@ -375,7 +377,8 @@ private slots:
 
     void layoutKeepsItsFixedSizeAndColumns() {
         TOptionsForm dialog(owner_.get());
-        QCOMPARE(dialog.size(), QSize(353, 145));
+        // The grid keeps its place; the scheme controls below it make the dialog taller.
+        QCOMPARE(dialog.size(), QSize(353, 357));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QCOMPARE(dialog.StringGrid1->geometry(), QRect(20, 33, 314, 61));
         QCOMPARE(dialog.StringGrid1->columnWidth(37), 30);

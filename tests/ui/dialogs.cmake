@@ -10,3 +10,4 @@ miravesk_test(file_dialogs_tests WIDGETS SOURCES FileDialogsTest.cpp)
 add_executable(dialog_screenshots ${PROJECT_SOURCE_DIR}/tools/screenshots/DialogScreenshots.cpp)
 target_link_libraries(dialog_screenshots
     PRIVATE Miravesk::ui Miravesk::options Qt6::Test Qt6::Widgets)
+miravesk_test(scheme_options_tests WIDGETS UI_INTERNALS SOURCES SchemeOptionsTest.cpp)

@@ -2,6 +2,7 @@
 
 #include "PaneFont.h"
 #include "SystemDialogs.h"
+#include "miravesk/Recoder.h"
 #include "miravesk/RuleTable.h"
 #include "miravesk/SettingsStore.h"
 #include "miravesk/WindowSettings.h"
@@ -26,6 +27,11 @@ class PaneArea;
 // The built-in scheme and the scheme that recoding uses; they live as long as the process.
 extern RuleTable DefaultRules;
 extern RuleTable ActiveRules;
+// The rules dialog's other choices: the scheme last chosen and the capitals rule.
+extern RuleChoices ActiveChoices;
+
+// What every recoding of the window uses: ActiveRules with the capitals rule of ActiveChoices.
+Recoder ActiveRecoder();
 
 // The main window: the source pane above, the result pane below, menu, toolbar and status bar.
 class TForm1 : public QMainWindow, public WindowSettings {

@@ -4,12 +4,21 @@
 
 #include <QDialog>
 
+#include <memory>
+#include <string_view>
+
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
 namespace miravesk {
+
+struct SchemeFileDialogs;
 
 // The recoding rules dialog: one instance, owned by the main window, reused at every showing.
 // The grid's header row carries the letters; its single row of cells carries the replacements,
@@ -33,6 +42,20 @@ public:
     QPushButton* CancelBtn = nullptr;
     QPushButton* DefaultBtn1 = nullptr;
 
+    // The scheme to start from ("(изменена)" shows once a cell differs from it), the capitals
+    // rule, the sample line and its recoding, the warnings, and the scheme files.
+    QComboBox* ComboBox1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* SaveSchemeBtn = nullptr;
+    QPushButton* LoadSchemeBtn = nullptr;
+
+    // The file dialogs and the error box the scheme file buttons use.
+    std::unique_ptr<SchemeFileDialogs> SchemeDialogs;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -40,7 +63,14 @@ private:
     void FormShow();
     void OKBtnClick();
     void DefaultBtn1Click();
+    void ComboBox1Change(int index);
+    void SaveSchemeBtnClick();
+    void LoadSchemeBtnClick();
     void SetReplacementRow(const RuleTable& rules);
+    void SelectScheme(std::string_view shortName);
+    RuleTable GridRules() const;
+    void UpdateFeedback();
+    void UpdatePreview();
 };
 
 // The dialog once the first Recoding rules command has made it; empty again once its owner has

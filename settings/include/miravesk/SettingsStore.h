@@ -1,15 +1,27 @@
 #pragma once
 
 #include "miravesk/RuleTable.h"
+#include "miravesk/Schemes.h"
 #include "miravesk/WindowSettings.h"
 
 #include <QString>
+
+#include <string>
 
 namespace miravesk {
 
 // The per-user settings: on Windows the registry key HKEY_CURRENT_USER\Velmorin, elsewhere the
 // file Velmorin.reg in the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
 QString DefaultSettingsPath();
+
+// What the rules dialog remembers besides the replacements: stored as "Scheme" and
+// "CapitalWords" after the 79 values, read and written by the same rules.
+struct RuleChoices {
+    std::string scheme{kDefaultSchemeName}; // the short name of a scheme from Schemes()
+    bool capitalWords = false;
+
+    friend bool operator==(const RuleChoices&, const RuleChoices&) = default;
+};
 
 // Fills `active` from the stored settings (or from `defaults` when nothing is stored) and applies
 // the stored view and font settings to `window`. Every replacement that is not stored, or not
@@ -18,11 +30,18 @@ QString DefaultSettingsPath();
 // failure ended it.
 bool LoadSettings(WindowSettings& window, RuleTable& active, const RuleTable& defaults,
                   const QString& path = DefaultSettingsPath());
+// The same, and `choices` as well, read last: a missing value, or a scheme name that is not one
+// of Schemes(), gives its default.
+bool LoadSettings(WindowSettings& window, RuleTable& active, const RuleTable& defaults,
+                  RuleChoices& choices, const QString& path = DefaultSettingsPath());
 
 // Writes all 79 values in one go: either the whole new file is in place or the old one is left
 // as it was. Values of other names already stored are kept. Never throws; false when nothing
 // was written.
 bool SaveSettings(const WindowSettings& window, const RuleTable& active,
+                  const QString& path = DefaultSettingsPath());
+// The same, and `choices` after the 79 values.
+bool SaveSettings(const WindowSettings& window, const RuleTable& active, const RuleChoices& choices,
                   const QString& path = DefaultSettingsPath());
 
 // The folder part of a file name: everything up to and including its last "\", "/" or ":", or

@@ -32,6 +32,9 @@ inline constexpr QLatin1StringView FontItalic{"FontItalic"};
 inline constexpr QLatin1StringView OpenDir{"OpenDir"};
 inline constexpr QLatin1StringView SaveDir{"SaveDir"};
 inline constexpr QLatin1StringView LetterPrefix{"letter"};
+// Written after the replacements.
+inline constexpr QLatin1StringView Scheme{"Scheme"};
+inline constexpr QLatin1StringView CapitalWords{"CapitalWords"};
 } // namespace value_names
 
 // The named values in the order in which a save writes them, before the replacements.
@@ -41,6 +44,12 @@ inline constexpr std::array<QLatin1StringView, 13> kNamedValuesInWritingOrder = 
     value_names::FontColor,     value_names::FontBold,   value_names::FontStrikeOut,
     value_names::FontUnderline, value_names::FontItalic, value_names::OpenDir,
     value_names::SaveDir,
+};
+
+// Values that later versions added, written after the 79 in this order.
+inline constexpr std::array<QLatin1StringView, 2> kLaterValuesInWritingOrder = {
+    value_names::Scheme,
+    value_names::CapitalWords,
 };
 
 inline constexpr int kStoredValueCount =

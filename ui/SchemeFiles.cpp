@@ -1,0 +1,69 @@
+#include "SchemeFiles.h"
+
+#include "SystemDialogs.h"
+#include "miravesk/SchemeFile.h"
+#include "miravesk/TextFiles.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace miravesk {
+namespace {
+
+const QString kFilter = QStringLiteral("Схемы перекодировки (*.txt);;Все файлы (*)");
+
+std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent,
+                       mode == QFileDialog::AcceptSave ? QStringLiteral("Сохранить схему")
+                                                       : QStringLiteral("Загрузить схему"),
+                       QString(), kFilter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+SchemeFileDialogs StandardSchemeFileDialogs() {
+    return {
+        [](QWidget* parent) { return RunFileDialog(parent, QFileDialog::AcceptOpen); },
+        [](QWidget* parent) { return RunFileDialog(parent, QFileDialog::AcceptSave); },
+        [](QWidget* parent, const QString& message) { ShowErrorBox(parent, message); },
+    };
+}
+
+std::variant<RuleTable, QString> LoadSchemeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Не удаётся открыть файл схемы %1.").arg(path);
+    // One byte past the limit tells an oversized file, whatever kind of file it is.
+    const QByteArray bytes = file.read(kMaxSchemeFileBytes + 1);
+    if (bytes.size() > kMaxSchemeFileBytes)
+        return QStringLiteral("%1 — не файл схемы: он больше 64 КиБ.").arg(path);
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("Не удаётся прочитать файл схемы %1.").arg(path);
+    SchemeFileResult result = ParseSchemeFile(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (const auto* error = std::get_if<SchemeFileError>(&result))
+        return QStringLiteral("Файл схемы %1 не загружен.\n%2")
+            .arg(path, QString::fromStdString(error->message));
+    return std::get<RuleTable>(result);
+}
+
+std::optional<QString> SaveSchemeFile(const QString& path, const RuleTable& table) {
+    const std::optional<std::string> bytes = WriteSchemeFile(table);
+    if (!bytes) {
+        const SlotIndex slot = FirstUnwritableSlot(table).value_or(0);
+        return QStringLiteral("Замену буквы «%1» нельзя записать в файл схемы: в ней перевод "
+                              "строки или неполный символ.")
+            .arg(QChar(UnicodeLetterOfSlot(slot)));
+    }
+    const QString text = QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    return SaveTextFile(path, text, SaveFormat::Utf8Lf);
+}
+
+} // namespace miravesk

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "miravesk/RuleTable.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class QWidget;
+
+namespace miravesk {
+
+// The rules dialog's scheme files: choosing them, reading, writing and telling of failures.
+// Tests replace the dialogs and the message box, which would wait for a user.
+struct SchemeFileDialogs {
+    std::function<std::optional<QString>(QWidget* parent)> chooseFileToLoad;
+    std::function<std::optional<QString>(QWidget* parent)> chooseFileToSave;
+    std::function<void(QWidget* parent, const QString& message)> showError;
+};
+
+SchemeFileDialogs StandardSchemeFileDialogs();
+
+// Larger files are no scheme files; they are refused before they are read.
+inline constexpr qint64 kMaxSchemeFileBytes = 64 * 1024;
+
+// The table the file gives, or the message for the user (in Russian, naming the line).
+std::variant<RuleTable, QString> LoadSchemeFile(const QString& path);
+
+// Writes the table as a scheme file, atomically; the message for the user on failure.
+std::optional<QString> SaveSchemeFile(const QString& path, const RuleTable& table);
+
+} // namespace miravesk
