@@ -44,7 +44,7 @@ bool FitsWindows1251(const QString& text) {
 QStringList RuleWarnings(const RuleTable& table) {
     QStringList warnings;
     for (const SharedReplacement& shared : FindSharedReplacements(table)) {
-        warnings << QStringLiteral("%1: одна и та же замена %2 — в результате их не различить.")
+        warnings << QStringLiteral("%1: одна и та же замена %2 — их не различить.")
                         .arg(LetterList(shared.letters),
                              Quoted(QString::fromStdU16String(shared.text)));
     }

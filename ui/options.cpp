@@ -69,8 +69,8 @@ public:
 
 // Below the grid: the scheme, the capitals rule, the preview, the warnings and the scheme
 // files; the dialog's buttons move down under them.
-constexpr int kButtonTop = 325;
-constexpr int kClientHeight = 357;
+constexpr int kButtonTop = 355;
+constexpr int kClientHeight = 387;
 
 QPushButton* MakeButton(const QString& caption, QWidget* parent, int left, int top = kButtonTop,
                         int width = 85) {
@@ -182,14 +182,14 @@ TOptionsForm::TOptionsForm(QWidget* owner) : QDialog(owner) {
     auto* warningsLabel = MakeLabel(QStringLiteral("Предупреждения:"), this, 8, 216);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(8, 232, 337, 56);
+    Memo1->setGeometry(8, 232, 337, 86);
     Memo1->setReadOnly(true);
     Memo1->setTabChangesFocus(true);
     warningsLabel->setBuddy(Memo1);
 
-    SaveSchemeBtn = MakeButton(QStringLiteral("Сохранить схему…"), this, 8, 294, 130);
+    SaveSchemeBtn = MakeButton(QStringLiteral("Сохранить схему…"), this, 8, 324, 130);
     SaveSchemeBtn->setObjectName(QStringLiteral("SaveSchemeBtn"));
-    LoadSchemeBtn = MakeButton(QStringLiteral("Загрузить схему…"), this, 144, 294, 130);
+    LoadSchemeBtn = MakeButton(QStringLiteral("Загрузить схему…"), this, 144, 324, 130);
     LoadSchemeBtn->setObjectName(QStringLiteral("LoadSchemeBtn"));
     SchemeDialogs = std::make_unique<SchemeFileDialogs>(StandardSchemeFileDialogs());
 

@@ -9,12 +9,12 @@ using namespace scheme_tables;
 
 constexpr Scheme kSchemes[] = {
     {kDefaultSchemeName, "Встроенная", &kBuiltIn},
-    {"icao-9303", "ICAO Doc 9303 (загранпаспорта с 2013 г.)", &kIcao9303},
+    {"icao-9303", "ICAO Doc 9303 (паспорта)", &kIcao9303},
     {"gost-52535", "ГОСТ Р 52535.1-2006", &kGost52535},
-    {"iso-9", "ISO 9:1995 (ГОСТ 7.79-2000, система А)", &kIso9},
+    {"iso-9", "ISO 9:1995, ГОСТ 7.79-2000 А", &kIso9},
     {"gost-7034", "ГОСТ Р 7.0.34-2014", &kGost7034},
     {"scholarly", "Научная транслитерация", &kScholarly},
-    {"ala-lc", "ALA-LC (Библиотека Конгресса США)", &kAlaLc},
+    {"ala-lc", "ALA-LC (библиотеки США)", &kAlaLc},
 };
 
 } // namespace

@@ -122,7 +122,7 @@ private slots:
             remembered = dialog.ComboBox1->currentText();
             QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
         }));
-        QCOMPARE(remembered, QStringLiteral("ALA-LC (Библиотека Конгресса США)"));
+        QCOMPARE(remembered, QStringLiteral("ALA-LC (библиотеки США)"));
     }
 
     void editingACellMarksTheSchemeChanged() {

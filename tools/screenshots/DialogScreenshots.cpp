@@ -2,10 +2,12 @@
 //   xvfb-run -a dialog_screenshots docs/screenshots
 #include "About.h"
 #include "Unit1.h"
+#include "miravesk/Schemes.h"
 #include "options.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cstdio>
@@ -35,8 +37,17 @@ int main(int argc, char* argv[]) {
 
     miravesk::TOptionsForm options(nullptr);
     miravesk::TAboutBox about;
-    if (!SaveShot(options, folder, QStringLiteral("options.png")) ||
-        !SaveShot(about, folder, QStringLiteral("about.png"))) {
+    const bool plainShots = SaveShot(options, folder, QStringLiteral("options.png")) &&
+                            SaveShot(about, folder, QStringLiteral("about.png"));
+    options.hide();
+
+    // A published scheme with one letter changed, capital words on and a sample of one's own:
+    // the scheme marked as changed, the warnings and the preview.
+    miravesk::ActiveRules = miravesk::MakeSchemeRules(*miravesk::FindScheme("icao-9303"));
+    miravesk::SetRuleText(miravesk::ActiveRules, 52, u"Sch");
+    miravesk::ActiveChoices = {.scheme = "icao-9303", .capitalWords = true};
+    options.Edit1->setText(QStringLiteral("ЩУКИНА Юлия съела ещё щей"));
+    if (!plainShots || !SaveShot(options, folder, QStringLiteral("options-schemes.png"))) {
         std::fprintf(stderr, "could not save the screenshots\n");
         return 1;
     }
