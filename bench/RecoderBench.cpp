@@ -51,10 +51,11 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
-// The whole text in one call: line breaks pass through like any other character.
-void BM_Recode(benchmark::State& state) {
+// The whole text in one call: line breaks pass through like any other character. With capital
+// words on, the recoder goes word by word.
+void BM_Recode(benchmark::State& state, miravesk::RecodeOptions options) {
     const std::u16string& text = Text();
-    const Recoder recoder(miravesk::MakeDefaultRules());
+    const Recoder recoder(miravesk::MakeDefaultRules(), options);
     std::u16string buffer(recoder.BufferSizeFor(text.size()), u'\0');
     for (auto _ : state) {
         char16_t* out = recoder.RecodeInto(text, buffer.data());
@@ -63,7 +64,9 @@ void BM_Recode(benchmark::State& state) {
     }
     SetThroughput(state, text.size());
 }
-BENCHMARK(BM_Recode)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recode, plain, miravesk::RecodeOptions{})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recode, capital_words, miravesk::RecodeOptions{.capitalWords = true})
+    ->Unit(benchmark::kMillisecond);
 
 // Line by line into one reused buffer, each line followed by its break, as Recode fills the
 // result pane.
@@ -84,21 +87,6 @@ void BM_RecodeLineByLine(benchmark::State& state) {
     SetThroughput(state, text.size());
 }
 BENCHMARK(BM_RecodeLineByLine)->Unit(benchmark::kMillisecond);
-
-// The whole text with capitals in capital words: the word-by-word loop instead of the table.
-void BM_RecodeCapitalWords(benchmark::State& state) {
-    const std::u16string& text = Text();
-    const Recoder recoder(miravesk::MakeDefaultRules(),
-                          miravesk::RecodeOptions{.capitalWords = true});
-    std::u16string buffer(recoder.BufferSizeFor(text.size()), u'\0');
-    for (auto _ : state) {
-        char16_t* out = recoder.RecodeInto(text, buffer.data());
-        benchmark::DoNotOptimize(out);
-        benchmark::ClobberMemory();
-    }
-    SetThroughput(state, text.size());
-}
-BENCHMARK(BM_RecodeCapitalWords)->Unit(benchmark::kMillisecond);
 
 // The convenience form that returns a fresh string per line.
 void BM_RecodeLineStrings(benchmark::State& state) {
