@@ -2,9 +2,12 @@
 
 #include "FontColorDialog.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -47,22 +50,65 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog, const QString& lastNam
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> RunOpenDialog(QWidget* parent, const QString& lastName) {
+// A labelled choice in a row of its own under the dialog's file type. Qt's own dialog is used, as
+// the systems' dialogs take no controls of a program's.
+QComboBox* AddChoiceRow(QFileDialog& dialog, const QString& label, const QStringList& items,
+                        int current, const char* name) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    auto* choice = new QComboBox(&dialog);
+    choice->setObjectName(QString::fromLatin1(name));
+    choice->addItems(items);
+    choice->setCurrentIndex(current);
+    auto* caption = new QLabel(label, &dialog);
+    caption->setBuddy(choice);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(choice, row, 1);
+    }
+    return choice;
+}
+
+std::optional<OpenChoice> RunOpenDialog(QWidget* parent, const QString& lastName) {
     OpenFileDialog dialog(parent, QStringLiteral("Открыть файл"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
         {QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все файлы (*)")});
-    return RunFileDialog(dialog, lastName);
+    QStringList encodings{kDetectEncodingCaption};
+    for (const Encoding encoding : SupportedEncodings())
+        encodings.append(EncodingName(encoding));
+    const QComboBox* choice =
+        AddChoiceRow(dialog, QStringLiteral("Кодировка:"), encodings, 0, kEncodingChoiceName);
+    const std::optional<QString> path = RunFileDialog(dialog, lastName);
+    if (!path)
+        return std::nullopt;
+    const int index = choice->currentIndex();
+    if (index <= 0)
+        return OpenChoice(*path);
+    return OpenChoice(*path, SupportedEncodings()[static_cast<std::size_t>(index - 1)]);
 }
 
-std::optional<QString> RunSaveDialog(QWidget* parent, const QString& lastName) {
+std::optional<SaveChoice> RunSaveDialog(QWidget* parent, const QString& lastName,
+                                        SaveFormat format) {
     QFileDialog dialog(parent, QStringLiteral("Сохранить результат как"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Текстовый файл (*.txt)"));
     dialog.setDefaultSuffix(kDefaultSuffix);
-    return RunFileDialog(dialog, lastName);
+    QStringList formats;
+    int current = 0;
+    for (const SaveFormat each : SaveFormats()) {
+        if (each == format)
+            current = static_cast<int>(formats.size());
+        formats.append(SaveFormatName(each));
+    }
+    const QComboBox* choice =
+        AddChoiceRow(dialog, QStringLiteral("Формат:"), formats, current, kSaveFormatChoiceName);
+    const std::optional<QString> path = RunFileDialog(dialog, lastName);
+    if (!path)
+        return std::nullopt;
+    return SaveChoice(*path, SaveFormats()[static_cast<std::size_t>(choice->currentIndex())]);
 }
 
 } // namespace

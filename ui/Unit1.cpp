@@ -1,9 +1,12 @@
 #include "Unit1.h"
 
 #include "About.h"
+#include "FileDrop.h"
 #include "FontUnits.h"
 #include "HintMirror.h"
 #include "Icons.h"
+#include "Leftovers.h"
+#include "LiveRecoding.h"
 #include "MenuShortcuts.h"
 #include "PaneLayout.h"
 #include "PaneText.h"
@@ -15,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -74,6 +78,10 @@ bool IsOtherPaneKey(const QKeyEvent& key) {
     return false;
 }
 
+// How long the status bar shows a note over the hints.
+constexpr int NoteMilliseconds = 5000;
+constexpr int WarningMilliseconds = 15000;
+
 qsizetype SelectionLength(const QPlainTextEdit& pane) {
     const QTextCursor cursor = pane.textCursor();
     return cursor.selectionEnd() - cursor.selectionStart();
@@ -120,6 +128,9 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
 
 TForm1::~TForm1() {
     // Nothing may reach the handlers while the base class takes the children down.
+    delete drop_;
+    delete live_;
+    delete leftovers_;
     Memo1->disconnect(this);
     Memo2->disconnect(this);
     Panel0->SetResizeHandler({});
@@ -229,9 +240,26 @@ bool TForm1::WordWrap() const {
 
 void TForm1::SetWordWrap(bool on) {
     const auto mode = on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+    const bool changed = Memo1->lineWrapMode() != mode;
     Memo1->setLineWrapMode(mode);
     Memo2->setLineWrapMode(Memo1->lineWrapMode());
     WordWrap1->setChecked(WordWrap());
+    if (changed)
+        live_->RecodeAllSoon(); // rows become lines or lines rows
+}
+
+void TForm1::SetSaveFormatNumber(std::int32_t number) {
+    if (const std::optional<SaveFormat> format = SaveFormatFromNumber(number))
+        saveFormat_ = *format;
+}
+
+bool TForm1::LiveRecode() const {
+    return LiveRecode1->isChecked();
+}
+
+void TForm1::SetLiveRecode(bool on) {
+    LiveRecode1->setChecked(on);
+    live_->SetEnabled(on);
 }
 
 QString TForm1::FontName() const {
@@ -347,22 +375,51 @@ void TForm1::Memo2Change() {
     SetPaneHint(*Memo2, kMemo2HintPrefix);
 }
 
+// Live recoding has changed the result pane, maybe while the source pane's change was quiet.
+void TForm1::ResultFollowed() {
+    UpdateCommandStates();
+    SetPaneHint(*Memo2, kMemo2HintPrefix);
+}
+
 // --- Commands ---
 
 void TForm1::OpenFile1Click() {
-    const std::optional<QString> name = dialogs_.openFile(this, openFileName_);
-    if (!name)
+    const std::optional<OpenChoice> choice = dialogs_.openFile(this, openFileName_);
+    if (!choice)
         return;
-    OpenFile(*name);
+    LoadIntoSource(choice->path, choice->encoding);
 }
 
 void TForm1::OpenFile(const QString& name) {
-    openFileName_ = name;
-    const LoadedText loaded = LoadTextFile(name);
+    LoadIntoSource(name, std::nullopt);
+}
+
+void TForm1::FilesDropped(const QStringList& paths) {
+    if (paths.isEmpty())
+        return;
+    QString note;
+    if (paths.size() > 1)
+        note = QStringLiteral("Перетащено файлов: %1, загружен первый: %2")
+                   .arg(paths.size())
+                   .arg(QFileInfo(paths.constFirst()).fileName());
+    LoadIntoSource(paths.constFirst(), std::nullopt, note);
+}
+
+void TForm1::LoadIntoSource(const QString& path, std::optional<Encoding> encoding,
+                            const QString& note) {
+    openFileName_ = path;
+    const LoadedText loaded = LoadTextFile(path, encoding);
     if (!loaded.ok()) {
         ShowErrorBox(this, loaded.error);
         return;
     }
+    QString message = QStringLiteral("Прочитано как %1").arg(EncodingName(loaded.encoding));
+    if (!loaded.plausible)
+        message += QStringLiteral(", но текст не похож на русский: проверьте кодировку файла");
+    if (!note.isEmpty())
+        message += QStringLiteral(". ") + note;
+    StatusBar1->showMessage(message, loaded.plausible && note.isEmpty() ? NoteMilliseconds
+                                                                        : WarningMilliseconds);
     if (loaded.text == PaneText(*Memo1))
         return;
     {
@@ -374,11 +431,13 @@ void TForm1::OpenFile(const QString& name) {
 }
 
 void TForm1::Save1Click() {
-    const std::optional<QString> name = dialogs_.saveFile(this, saveFileName_);
-    if (!name)
+    const std::optional<SaveChoice> choice = dialogs_.saveFile(this, saveFileName_, saveFormat_);
+    if (!choice)
         return;
-    saveFileName_ = *name;
-    if (const std::optional<QString> error = SaveTextFile(*name, PaneText(*Memo2)))
+    saveFileName_ = choice->path;
+    saveFormat_ = choice->format;
+    if (const std::optional<QString> error =
+            SaveTextFile(choice->path, PaneText(*Memo2), choice->format))
         ShowErrorBox(this, *error);
 }
 
@@ -401,7 +460,13 @@ void TForm1::RecodeText() {
         Memo2->moveCursor(QTextCursor::End);
     }
     Memo2->ensureCursorVisible();
+    live_->ResultReplaced();
     Memo2Change();
+    if (const qsizetype leftovers = CountLeftovers(result); leftovers > 0)
+        StatusBar1->showMessage(QStringLiteral("Не перекодировано символов: %1").arg(leftovers),
+                                WarningMilliseconds);
+    else
+        StatusBar1->clearMessage();
 }
 
 void TForm1::Exit1Click() {
@@ -491,6 +556,7 @@ void TForm1::RecodeRools1Click() {
     if (!OptionsForm)
         OptionsForm = new TOptionsForm(this);
     OptionsForm->exec();
+    live_->RecodeAllSoon();
 }
 
 void TForm1::Font1Click() {
@@ -506,6 +572,7 @@ void TForm1::Font1Click() {
     fontDialogFont_ = *chosen;
     SetPaneFont(*Memo1, *chosen);
     SetPaneFont(*Memo2, *chosen);
+    live_->RecodeAllSoon(); // other rows with word wrap on
 }
 
 void TForm1::StatusBarView1Click() {
@@ -520,6 +587,11 @@ void TForm1::HelpTopics1Click() {}
 
 void TForm1::About1Click() {
     ShowAboutBox();
+}
+
+void TForm1::LiveRecode1Click() {
+    // The menu item has already turned its check mark over.
+    live_->SetEnabled(LiveRecode1->isChecked());
 }
 
 } // namespace miravesk

@@ -2,8 +2,11 @@
 // menu, the toolbar and the status bar.
 #include "Unit1.h"
 
+#include "FileDrop.h"
 #include "HintMirror.h"
 #include "Icons.h"
+#include "Leftovers.h"
+#include "LiveRecoding.h"
 #include "MenuShortcuts.h"
 #include "PaneLayout.h"
 #include "Unit1Layout.h"
@@ -63,6 +66,10 @@ void TForm1::BuildPanes() {
     Memo2->setAccessibleName(ShortHintPart(kMemo2HintPrefix));
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
     connect(Memo2, &QPlainTextEdit::textChanged, this, &TForm1::Memo2Change);
+    live_ = new LiveRecoding(*Memo1, *Memo2, ActiveRules, [this] { ResultFollowed(); });
+    leftovers_ = new LeftoverHighlight(*Memo2);
+    drop_ = new FileDrop(*this, {Memo1, Memo2},
+                         [this](const QStringList& paths) { FilesDropped(paths); });
 }
 
 void TForm1::BuildActions() {
@@ -133,6 +140,10 @@ void TForm1::BuildActions() {
          QStringLiteral("Вызов справки"), QKeySequence(Qt::Key_F1), &TForm1::HelpTopics1Click);
     make(About1, "About1", QStringLiteral("&О программе..."),
          QStringLiteral("Сведения о программе и авторе"), none, &TForm1::About1Click);
+    make(LiveRecode1, "LiveRecode1", QStringLiteral("Перекодировать при &вводе"),
+         QStringLiteral("Показывать результат перекодировки сразу, по мере ввода текста"), none,
+         &TForm1::LiveRecode1Click);
+    LiveRecode1->setCheckable(true);
 
     for (QAction* check : {WordWrap1, ToolBarView1, HintsView1, StatusBarView1}) {
         check->setCheckable(true);
@@ -205,6 +216,8 @@ void TForm1::BuildMenu() {
 
     View1 = addMenu("View1", QStringLiteral("&Вид"));
     View1->addActions({ToolBarView1, HintsView1, StatusBarView1});
+    View1->addSeparator()->setObjectName(QStringLiteral("Devider4"));
+    View1->addAction(LiveRecode1);
 
     Help1 = addMenu("Help1", QStringLiteral("&Справка"));
     Help1->addActions({HelpTopics1, About1});

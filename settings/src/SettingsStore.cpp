@@ -130,16 +130,19 @@ bool LoadFromKey(WindowSettings& window, RuleTable& active, const RuleTable& def
         return false;
     window.SyncPaneFonts();
 
-    if (!choices)
-        return true;
-    return ApplyIfStored(key, names::Scheme, ReadText,
-                         [&](const QString& name) {
-                             const std::string shortName = name.toStdString();
-                             if (FindScheme(shortName))
-                                 choices->scheme = shortName;
-                         }) &&
-           ApplyIfStored(key, names::CapitalWords, ReadFlag,
-                         [&](bool on) { choices->capitalWords = on; });
+    if (choices && !(ApplyIfStored(key, names::Scheme, ReadText,
+                                   [&](const QString& name) {
+                                       const std::string shortName = name.toStdString();
+                                       if (FindScheme(shortName))
+                                           choices->scheme = shortName;
+                                   }) &&
+                     ApplyIfStored(key, names::CapitalWords, ReadFlag,
+                                   [&](bool on) { choices->capitalWords = on; })))
+        return false;
+    return ApplyIfStored(key, names::SaveFormat, ReadInteger,
+                         [&](std::int32_t format) { window.SetSaveFormatNumber(format); }) &&
+           ApplyIfStored(key, names::LiveRecode, ReadFlag,
+                         [&](bool on) { window.SetLiveRecode(on); });
 }
 
 QVariant FlagValue(bool on) {
@@ -168,6 +171,8 @@ void StoreValues(const WindowSettings& window, const RuleTable& active, const Ru
         key.insert(names::Scheme, QString::fromStdString(choices->scheme));
         key.insert(names::CapitalWords, FlagValue(choices->capitalWords));
     }
+    key.insert(names::SaveFormat, window.SaveFormatNumber());
+    key.insert(names::LiveRecode, FlagValue(window.LiveRecode()));
 }
 
 bool SaveToKey(const WindowSettings& window, const RuleTable& active, const RuleChoices* choices,

@@ -7,6 +7,7 @@
 #include "miravesk/PlainWindowSettings.h"
 #include "miravesk/RegistryExport.h"
 #include "miravesk/SettingsStore.h"
+#include "miravesk/SettingsValueNames.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -141,7 +142,7 @@ TEST_F(FaultTest, TwoInstancesClosingTogetherLeaveOneWholeFile) {
         ASSERT_TRUE(
             SaveSettings(PlainWindowSettings(SettingsVariant(name)), RulesVariant(name), path));
         variants[name == 'a' ? 0 : 1] = ParsedFile(path);
-        ASSERT_EQ(variants[name == 'a' ? 0 : 1].size(), 79);
+        ASSERT_EQ(variants[name == 'a' ? 0 : 1].size(), kStoredValueCount + 2); // with SaveFormat and LiveRecode
     }
     ASSERT_NE(variants[0], variants[1]);
 

@@ -6,6 +6,7 @@
 #include "miravesk/RegistryExport.h"
 #include "miravesk/RuleTable.h"
 #include "miravesk/SettingsStore.h"
+#include "miravesk/SettingsValueNames.h"
 #include "miravesk/TextFiles.h"
 
 #include <QRandomGenerator>
@@ -148,7 +149,7 @@ TEST_F(HugeInputTest, SettingsFileOfManyMegabytesGivesDefaultsAndIsReplacedWhole
     EXPECT_LT(saved.size(), 4096);
     QSettings::SettingsMap map;
     ASSERT_TRUE(ParseRegistryExport(saved, map));
-    EXPECT_EQ(map.size(), 79);
+    EXPECT_EQ(map.size(), kStoredValueCount + 2); // SaveFormat and LiveRecode added
     EXPECT_EQ(map.value(u"FontName"_qs), QVariant(u"Courier New"_qs));
 }
 

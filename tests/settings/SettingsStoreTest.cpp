@@ -83,6 +83,8 @@ WindowSettingsRecord EverythingChanged() {
     record.fontStyle = {.bold = true, .italic = true, .underline = true, .strikeOut = true};
     record.openFileName = QStringLiteral("C:\\Texts\\a.txt");
     record.saveFileName = QStringLiteral("/tmp/b.txt");
+    record.saveFormat = 2;
+    record.liveRecode = true;
     return record;
 }
 
@@ -210,6 +212,8 @@ TEST_F(SettingsStoreTest, TheSavedFileReadsLikeARegistryExport) {
 "letter63"="ju"
 "letter64"="Ja"
 "letter65"="ja"
+"SaveFormat"=dword:00000000
+"LiveRecode"=dword:00000000
 )";
     EXPECT_EQ(ReadWholeFile(path_), expected);
 }

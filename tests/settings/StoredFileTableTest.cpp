@@ -151,6 +151,17 @@ const StoredFileCase kCases[] = {
     {.name = "NegativeSizePassedOn",
      .file = StoredFile({R"("FontSize"=dword:fffffff5)"}),
      .windowChanges = [](WindowSettingsRecord& w) { w.fontSize = -11; }},
+    {.name = "AddedValues",
+     .file = StoredFile({R"("SaveFormat"=dword:00000002)", R"("LiveRecode"=dword:00000001)"}),
+     .windowChanges =
+         [](WindowSettingsRecord& w) {
+             w.saveFormat = 2;
+             w.liveRecode = true;
+         }},
+    // The window decides what a number it does not know means.
+    {.name = "UnknownSaveFormatPassedOn",
+     .file = StoredFile({R"("SaveFormat"=dword:00000007)"}),
+     .windowChanges = [](WindowSettingsRecord& w) { w.saveFormat = 7; }},
 
     // A value that cannot be read ends the load there; earlier steps stay done.
     {.name = "UnreadableReplacementStopsAtItsSlot",
@@ -182,6 +193,11 @@ const StoredFileCase kCases[] = {
      .windowChanges = [](WindowSettingsRecord& w) { w.toolBar = w.statusBar = false; },
      .viewChecksSyncs = 0,
      .paneFontsSyncs = 0},
+    {.name = "AddedFlagStoredAsText",
+     .file = StoredFile({R"("letter0"="Q")", R"("SaveFormat"=dword:1)", R"("LiveRecode"="1")"}),
+     .result = false,
+     .storedSlots = {{0, u"Q"}},
+     .windowChanges = [](WindowSettingsRecord& w) { w.saveFormat = 1; }},
     {.name = "WordWrapStoredAsText",
      .file = StoredFile({R"("ToolBar"=dword:0)", R"("WordWrap"="0")"}),
      .result = false,

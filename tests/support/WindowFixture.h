@@ -24,8 +24,8 @@
 namespace miravesk::testing {
 
 struct DialogAnswers {
-    std::optional<QString> openFile;
-    std::optional<QString> saveFile;
+    std::optional<OpenChoice> openFile;
+    std::optional<SaveChoice> saveFile;
     std::optional<PaneFontChoice> font;
     int openCalls = 0;
     int saveCalls = 0;
@@ -33,6 +33,7 @@ struct DialogAnswers {
     PaneFontChoice fontOffered; // what the font dialog was last asked to start from
     QString lastOpenName;
     QString lastSaveName;
+    SaveFormat lastSaveFormat = DefaultSaveFormat;
 };
 
 class WindowFixture {
@@ -46,9 +47,10 @@ public:
                 shared->lastOpenName = last;
                 return shared->openFile;
             },
-            [shared](QWidget*, const QString& last) {
+            [shared](QWidget*, const QString& last, SaveFormat format) {
                 ++shared->saveCalls;
                 shared->lastSaveName = last;
+                shared->lastSaveFormat = format;
                 return shared->saveFile;
             },
             [shared](QWidget*, const PaneFontChoice& current) {

@@ -7,6 +7,7 @@
 #include "miravesk/SettingsStore.h"
 #include "miravesk/WindowSettings.h"
 
+#include <QList>
 #include <QMainWindow>
 
 #include <memory>
@@ -20,7 +21,10 @@ class QToolBar;
 
 namespace miravesk {
 
+class FileDrop;
 class HintMirror;
+class LeftoverHighlight;
+class LiveRecoding;
 class MenuShortcuts;
 class PaneArea;
 
@@ -58,6 +62,10 @@ public:
     void SetFontColor(std::int32_t color) override;
     FontStyleSet FontStyle() const override;
     void SetFontStyle(const FontStyleSet& style) override;
+    std::int32_t SaveFormatNumber() const override { return static_cast<int>(saveFormat_); }
+    void SetSaveFormatNumber(std::int32_t number) override;
+    bool LiveRecode() const override;
+    void SetLiveRecode(bool on) override;
     QString OpenFileName() const override { return openFileName_; }
     QString SaveFileName() const override { return saveFileName_; }
     void SyncViewChecks() override;
@@ -91,6 +99,9 @@ public:
     void StatusBarView1Click();
     void HelpTopics1Click();
     void About1Click();
+    void LiveRecode1Click();
+    // Files dropped on the window: the first is loaded as Open would load it.
+    void FilesDropped(const QStringList& paths);
 
     void RecodeText();
     void UpdateCommandStates();
@@ -113,6 +124,9 @@ private:
     void Memo1Change();
     void Memo2Change();
     void SetPaneHint(QPlainTextEdit& pane, const QString& prefix);
+    void ResultFollowed();
+    void LoadIntoSource(const QString& path, std::optional<Encoding> encoding,
+                        const QString& note = QString());
 
     QPlainTextEdit* FocusedPane() const;
     QPlainTextEdit* EditTarget() const;
@@ -125,6 +139,7 @@ private:
     SystemDialogs dialogs_;
     QString openFileName_;
     QString saveFileName_;
+    SaveFormat saveFormat_ = DefaultSaveFormat;
     int paneHeightSum_ = 0;
     bool quietChanges_ = false;
     bool centred_ = false;
@@ -164,7 +179,11 @@ private:
     QAction* StatusBarView1 = nullptr;
     QAction* HelpTopics1 = nullptr;
     QAction* About1 = nullptr;
+    QAction* LiveRecode1 = nullptr;
 
+    LiveRecoding* live_ = nullptr;
+    LeftoverHighlight* leftovers_ = nullptr;
+    FileDrop* drop_ = nullptr;
     std::unique_ptr<HintMirror> hints_;
     std::unique_ptr<MenuShortcuts> shortcuts_;
 };

@@ -21,6 +21,8 @@ struct WindowSettingsRecord {
     FontStyleSet fontStyle;
     QString openFileName;
     QString saveFileName;
+    std::int32_t saveFormat = 0;
+    bool liveRecode = false;
 
     friend bool operator==(const WindowSettingsRecord&, const WindowSettingsRecord&) = default;
 };
@@ -53,6 +55,11 @@ public:
     void SetFontColor(std::int32_t color) override { record.fontColor = color; }
     FontStyleSet FontStyle() const override { return record.fontStyle; }
     void SetFontStyle(const FontStyleSet& style) override { record.fontStyle = style; }
+
+    std::int32_t SaveFormatNumber() const override { return record.saveFormat; }
+    void SetSaveFormatNumber(std::int32_t format) override { record.saveFormat = format; }
+    bool LiveRecode() const override { return record.liveRecode; }
+    void SetLiveRecode(bool on) override { record.liveRecode = on; }
 
     QString OpenFileName() const override { return record.openFileName; }
     QString SaveFileName() const override { return record.saveFileName; }

@@ -55,7 +55,8 @@ inline constexpr qsizetype kMaxRegistryExportBytes = kMaxOtherValuesBytes + kOwn
 // `out` is then empty. Work is linear in the size of the input.
 bool ParseRegistryExport(QByteArrayView bytes, QSettings::SettingsMap& out);
 
-// The 79 settings values first, in the order of writing, then any other names in map order.
+// The program's settings values first, in the order of writing, then any other names in map
+// order.
 // Empty when a name or value cannot be written so that it reads back equal (an empty name, a
 // name with control characters, a value of another QVariant type) or when the file would pass
 // kMaxRegistryExportBytes. A text with unpaired surrogates is written with replacement

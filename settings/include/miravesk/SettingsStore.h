@@ -35,9 +35,9 @@ bool LoadSettings(WindowSettings& window, RuleTable& active, const RuleTable& de
 bool LoadSettings(WindowSettings& window, RuleTable& active, const RuleTable& defaults,
                   RuleChoices& choices, const QString& path = DefaultSettingsPath());
 
-// Writes all 79 values in one go: either the whole new file is in place or the old one is left
-// as it was. Values of other names already stored are kept. Never throws; false when nothing
-// was written.
+// Writes every value (the 79 of the first version and the added ones) in one go: either the whole
+// new file is in place or the old one is left as it was. Values of other names already stored are
+// kept. Never throws; false when nothing was written.
 bool SaveSettings(const WindowSettings& window, const RuleTable& active,
                   const QString& path = DefaultSettingsPath());
 // The same, and `choices` after the 79 values.

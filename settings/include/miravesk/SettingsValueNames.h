@@ -35,6 +35,8 @@ inline constexpr QLatin1StringView LetterPrefix{"letter"};
 // Written after the replacements.
 inline constexpr QLatin1StringView Scheme{"Scheme"};
 inline constexpr QLatin1StringView CapitalWords{"CapitalWords"};
+inline constexpr QLatin1StringView SaveFormat{"SaveFormat"};
+inline constexpr QLatin1StringView LiveRecode{"LiveRecode"};
 } // namespace value_names
 
 // The named values in the order in which a save writes them, before the replacements.
@@ -47,9 +49,11 @@ inline constexpr std::array<QLatin1StringView, 13> kNamedValuesInWritingOrder = 
 };
 
 // Values that later versions added, written after the 79 in this order.
-inline constexpr std::array<QLatin1StringView, 2> kLaterValuesInWritingOrder = {
+inline constexpr std::array<QLatin1StringView, 4> kLaterValuesInWritingOrder = {
     value_names::Scheme,
     value_names::CapitalWords,
+    value_names::SaveFormat,
+    value_names::LiveRecode,
 };
 
 inline constexpr int kStoredValueCount =
@@ -58,7 +62,7 @@ inline constexpr int kStoredValueCount =
 // "letter" followed by the slot number in decimal.
 QString LetterValueName(SlotIndex slot);
 
-// All 79 value names in the order of writing.
+// Every value name in the order of writing: the 79 of the first version, then the added ones.
 const QStringList& StoredValueNamesInWritingOrder();
 
 } // namespace miravesk

@@ -44,6 +44,14 @@ public:
     virtual FontStyleSet FontStyle() const = 0;
     virtual void SetFontStyle(const FontStyleSet& style) = 0; // the source pane only
 
+    // The format the save dialog offers first, by its stored number (0 Windows-1251 with CR LF,
+    // 1 UTF-8 with LF, 2 UTF-8 with CR LF); a number the window does not know changes nothing.
+    virtual std::int32_t SaveFormatNumber() const = 0;
+    virtual void SetSaveFormatNumber(std::int32_t format) = 0;
+    // Whether the result pane follows the source pane as the user types.
+    virtual bool LiveRecode() const = 0;
+    virtual void SetLiveRecode(bool on) = 0;
+
     // Names confirmed in the open and save dialogs during this run; the store only reads them.
     virtual QString OpenFileName() const = 0;
     virtual QString SaveFileName() const = 0;

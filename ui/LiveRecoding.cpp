@@ -1,0 +1,234 @@
+#include "LiveRecoding.h"
+
+#include "PaneText.h"
+#include "miravesk/Recoder.h"
+
+#include <QEvent>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace miravesk {
+namespace {
+
+// How long the window must rest after a resize or another change of every row before the whole
+// text is recoded again.
+constexpr int SettleMilliseconds = 150;
+
+bool Wrapped(const QPlainTextEdit& pane) {
+    return pane.lineWrapMode() != QPlainTextEdit::NoWrap;
+}
+
+// Leaves no undo step behind, as Recode leaves none.
+class NoUndo {
+public:
+    explicit NoUndo(QTextDocument& document) : document_(document) {
+        document_.setUndoRedoEnabled(false);
+    }
+    ~NoUndo() { document_.setUndoRedoEnabled(true); }
+    NoUndo(const NoUndo&) = delete;
+    NoUndo& operator=(const NoUndo&) = delete;
+
+private:
+    QTextDocument& document_;
+};
+
+} // namespace
+
+LiveRecoding::LiveRecoding(QPlainTextEdit& source, QPlainTextEdit& result, const RuleTable& rules,
+                           std::function<void()> resultChanged)
+    : QObject(&source), source_(source), result_(result), rules_(rules),
+      resultChanged_(std::move(resultChanged)) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(SettleMilliseconds);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        if (enabled_)
+            RecodeAll();
+    });
+    connect(source_.document(), &QTextDocument::contentsChange, this, &LiveRecoding::SourceChanged);
+    connect(result_.document(), &QTextDocument::contentsChange, this, &LiveRecoding::ResultEdited);
+    source_.viewport()->installEventFilter(this);
+}
+
+void LiveRecoding::SetEnabled(bool on) {
+    if (on == enabled_)
+        return;
+    enabled_ = on;
+    inSync_ = false;
+    settle_.stop();
+    if (on)
+        RecodeAll();
+}
+
+void LiveRecoding::ResultReplaced() {
+    if (!enabled_)
+        return;
+    TakeRowCounts();
+    inSync_ = true;
+}
+
+void LiveRecoding::RecodeAllSoon() {
+    if (enabled_)
+        settle_.start();
+}
+
+bool LiveRecoding::eventFilter(QObject* watched, QEvent* event) {
+    // With word wrap on, the rows follow the source pane's width.
+    if (event->type() == QEvent::Resize && enabled_ && Wrapped(source_) &&
+        source_.viewport()->width() != sourceWidth_) {
+        sourceWidth_ = source_.viewport()->width();
+        RecodeAllSoon();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LiveRecoding::ResultEdited() {
+    if (!writing_)
+        inSync_ = false; // typed into by the user: the next change recodes all
+}
+
+int LiveRecoding::RowsOf(int blockNumber) const {
+    if (!Wrapped(source_))
+        return 1;
+    const QTextBlock block = source_.document()->findBlockByNumber(blockNumber);
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(source_.document()->documentLayout());
+    if (layout == nullptr)
+        return 1;
+    layout->ensureBlockLayout(block);
+    return std::max(1, block.layout()->lineCount());
+}
+
+void LiveRecoding::TakeRowCounts() {
+    const int blocks = source_.document()->blockCount();
+    rowsOfBlock_.assign(static_cast<std::size_t>(blocks), 1);
+    if (Wrapped(source_)) {
+        for (int i = 0; i < blocks; ++i)
+            rowsOfBlock_[static_cast<std::size_t>(i)] = RowsOf(i);
+    }
+    sourceWidth_ = source_.viewport()->width();
+}
+
+void LiveRecoding::RecodeAll() {
+    settle_.stop();
+    const QString text = RecodePaneText(source_, Recoder(rules_));
+    {
+        const NoUndo noUndo(*result_.document());
+        writing_ = true;
+        result_.setPlainText(text);
+        writing_ = false;
+    }
+    TakeRowCounts();
+    inSync_ = true;
+    resultChanged_();
+}
+
+void LiveRecoding::SourceChanged(int position, int /*removed*/, int added) {
+    if (!enabled_)
+        return;
+    if (settle_.isActive()) {
+        inSync_ = false; // the whole text is recoded shortly
+        return;
+    }
+    if (!inSync_) {
+        RecodeAll();
+        return;
+    }
+    const QTextDocument& document = *source_.document();
+    const int blocks = document.blockCount();
+    const int delta = blocks - static_cast<int>(rowsOfBlock_.size());
+    const int lastPosition = document.characterCount() - 1;
+    const int first = document.findBlock(std::clamp(position, 0, lastPosition)).blockNumber();
+    const int lastNew =
+        document.findBlock(std::clamp(position + added, 0, lastPosition)).blockNumber();
+    const int lastOld = lastNew - delta;
+    if (first < 0 || lastNew < first || lastOld < first ||
+        lastOld >= static_cast<int>(rowsOfBlock_.size())) {
+        RecodeAll();
+        return;
+    }
+
+    // The rows the changed paragraphs show now, and where their old rows stand in the result.
+    const QString raw = document.toRawText();
+    std::vector<LineSpan> rows;
+    std::vector<int> newCounts;
+    const bool wrapped = Wrapped(source_);
+    for (int number = first; number <= lastNew; ++number) {
+        const QTextBlock block = document.findBlockByNumber(number);
+        const auto start = static_cast<std::size_t>(block.position());
+        int count = 1;
+        if (wrapped) {
+            count = RowsOf(number);
+            const QTextLayout* layout = block.layout();
+            if (layout != nullptr && layout->lineCount() > 0) {
+                for (int row = 0; row < layout->lineCount(); ++row) {
+                    const QTextLine line = layout->lineAt(row);
+                    rows.push_back({start + static_cast<std::size_t>(line.textStart()),
+                                    static_cast<std::size_t>(line.textLength())});
+                }
+                newCounts.push_back(layout->lineCount());
+                continue;
+            }
+        }
+        rows.push_back({start, static_cast<std::size_t>(block.length() - 1)});
+        newCounts.push_back(count);
+    }
+    int resultFirst = 0;
+    for (int i = 0; i < first; ++i)
+        resultFirst += rowsOfBlock_[static_cast<std::size_t>(i)];
+    int oldRowCount = 0;
+    for (int i = first; i <= lastOld; ++i)
+        oldRowCount += rowsOfBlock_[static_cast<std::size_t>(i)];
+
+    std::u16string_view units(QStringView(raw).utf16(), static_cast<std::size_t>(raw.size()));
+    QString replacement = QString::fromStdU16String(RecodeLineSpans(units, rows, Recoder(rules_)));
+    replacement.chop(1); // the rows end in breaks; the last one is the old rows' own
+
+    QTextDocument& resultDocument = *result_.document();
+    const QTextBlock from = resultDocument.findBlockByNumber(resultFirst);
+    const QTextBlock to = resultDocument.findBlockByNumber(resultFirst + oldRowCount - 1);
+    if (!from.isValid() || !to.isValid()) {
+        RecodeAll();
+        return;
+    }
+    {
+        const NoUndo noUndo(resultDocument);
+        writing_ = true;
+        QTextCursor cursor(&resultDocument);
+        cursor.setPosition(from.position());
+        cursor.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
+        cursor.insertText(replacement);
+        writing_ = false;
+    }
+    rowsOfBlock_.erase(rowsOfBlock_.begin() + first, rowsOfBlock_.begin() + lastOld + 1);
+    rowsOfBlock_.insert(rowsOfBlock_.begin() + first, newCounts.begin(), newCounts.end());
+    SetTailBreak();
+    resultChanged_();
+}
+
+void LiveRecoding::SetTailBreak() {
+    // Recode ends every row with a break and drops an empty last row; rows mapped one to one
+    // give the same text once a last row that is not empty gets its break.
+    int mappedRows = 0;
+    for (const int count : rowsOfBlock_)
+        mappedRows += count;
+    const bool needsBreak = !source_.document()->lastBlock().text().isEmpty();
+    const int wanted = mappedRows + (needsBreak ? 1 : 0);
+    QTextDocument& document = *result_.document();
+    if (document.blockCount() == wanted)
+        return;
+    const NoUndo noUndo(document);
+    writing_ = true;
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    if (document.blockCount() < wanted) {
+        cursor.insertText(QStringLiteral("\n"));
+    } else {
+        cursor.deletePreviousChar();
+    }
+    writing_ = false;
+}
+
+} // namespace miravesk

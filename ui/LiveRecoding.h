@@ -1,0 +1,59 @@
+#pragma once
+
+#include "miravesk/RuleTable.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QPlainTextEdit;
+
+namespace miravesk {
+
+// Keeps the result pane equal to what Recode would make of the source pane while the user types,
+// pastes, undoes or loads: the rows the source pane shows with word wrap on, its lines with word
+// wrap off. A change recodes only the paragraphs it touched; what changes every row (the pane's
+// width, the font, word wrap, the rules) recodes the whole text once things have settled.
+class LiveRecoding : public QObject {
+public:
+    // `rules` is read at each recoding; `resultChanged` runs after every change of the result.
+    LiveRecoding(QPlainTextEdit& source, QPlainTextEdit& result, const RuleTable& rules,
+                 std::function<void()> resultChanged);
+
+    bool Enabled() const { return enabled_; }
+    // Switching on recodes the whole text at once.
+    void SetEnabled(bool on);
+
+    // The whole text has been recoded by someone else (Recode): take it as the new state.
+    void ResultReplaced();
+    // Something that changes every row or every line has happened: recode all, a little later.
+    void RecodeAllSoon();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SourceChanged(int position, int removed, int added);
+    void ResultEdited();
+    void RecodeAll();
+    int RowsOf(int blockNumber) const;
+    void TakeRowCounts();
+    void SetTailBreak();
+
+    QPlainTextEdit& source_;
+    QPlainTextEdit& result_;
+    const RuleTable& rules_;
+    std::function<void()> resultChanged_;
+    QTimer settle_;
+    bool enabled_ = false;
+    bool inSync_ = false;
+    bool writing_ = false;
+    // Result rows of each source paragraph, in order: the result holds these rows, then one
+    // empty line when the source's last row is not empty (every recoded row ends in a break).
+    std::vector<int> rowsOfBlock_;
+    int sourceWidth_ = -1;
+};
+
+} // namespace miravesk
