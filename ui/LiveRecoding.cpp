@@ -42,6 +42,9 @@ LiveRecoding::LiveRecoding(QPlainTextEdit& source, QPlainTextEdit& result, const
                            std::function<void()> resultChanged)
     : QObject(&source), source_(source), result_(result), rules_(rules),
       resultChanged_(std::move(resultChanged)) {
+    changed_.setSingleShot(true);
+    changed_.setInterval(0);
+    connect(&changed_, &QTimer::timeout, this, &LiveRecoding::RecodeChanged);
     settle_.setSingleShot(true);
     settle_.setInterval(SettleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, [this] {
@@ -59,6 +62,7 @@ void LiveRecoding::SetEnabled(bool on) {
     enabled_ = on;
     inSync_ = false;
     settle_.stop();
+    changed_.stop();
     if (on)
         RecodeAll();
 }
@@ -66,6 +70,7 @@ void LiveRecoding::SetEnabled(bool on) {
 void LiveRecoding::ResultReplaced() {
     if (!enabled_)
         return;
+    changed_.stop();
     TakeRowCounts();
     inSync_ = true;
 }
@@ -113,6 +118,7 @@ void LiveRecoding::TakeRowCounts() {
 
 void LiveRecoding::RecodeAll() {
     settle_.stop();
+    changed_.stop();
     const QString text = RecodePaneText(source_, Recoder(rules_));
     {
         const NoUndo noUndo(*result_.document());
@@ -132,18 +138,34 @@ void LiveRecoding::SourceChanged(int position, int /*removed*/, int added) {
         inSync_ = false; // the whole text is recoded shortly
         return;
     }
+    // The pane lays the change out only after this signal: the rows are read on the next turn.
+    const QTextDocument& document = *source_.document();
+    const int lastPosition = document.characterCount() - 1;
+    const int first = document.findBlock(std::clamp(position, 0, lastPosition)).blockNumber();
+    const int last =
+        document.findBlock(std::clamp(position + added, 0, lastPosition)).blockNumber();
+    const int tail = document.blockCount() - 1 - last;
+    if (!changed_.isActive()) {
+        firstChanged_ = first;
+        unchangedTail_ = tail;
+        changed_.start();
+    } else {
+        firstChanged_ = std::min(firstChanged_, first);
+        unchangedTail_ = std::min(unchangedTail_, tail);
+    }
+}
+
+void LiveRecoding::RecodeChanged() {
+    if (!enabled_)
+        return;
     if (!inSync_) {
         RecodeAll();
         return;
     }
     const QTextDocument& document = *source_.document();
-    const int blocks = document.blockCount();
-    const int delta = blocks - static_cast<int>(rowsOfBlock_.size());
-    const int lastPosition = document.characterCount() - 1;
-    const int first = document.findBlock(std::clamp(position, 0, lastPosition)).blockNumber();
-    const int lastNew =
-        document.findBlock(std::clamp(position + added, 0, lastPosition)).blockNumber();
-    const int lastOld = lastNew - delta;
+    const int first = firstChanged_;
+    const int lastNew = document.blockCount() - 1 - unchangedTail_;
+    const int lastOld = static_cast<int>(rowsOfBlock_.size()) - 1 - unchangedTail_;
     if (first < 0 || lastNew < first || lastOld < first ||
         lastOld >= static_cast<int>(rowsOfBlock_.size())) {
         RecodeAll();

@@ -14,8 +14,9 @@ namespace miravesk {
 
 // Keeps the result pane equal to what Recode would make of the source pane while the user types,
 // pastes, undoes or loads: the rows the source pane shows with word wrap on, its lines with word
-// wrap off. A change recodes only the paragraphs it touched; what changes every row (the pane's
-// width, the font, word wrap, the rules) recodes the whole text once things have settled.
+// wrap off. The changes of one turn of the event loop are taken together, once the source pane
+// has laid them out, and only the paragraphs they touched are recoded; what changes every row
+// (the pane's width, the font, word wrap, the rules) recodes the whole text once things settle.
 class LiveRecoding : public QObject {
 public:
     // `rules` is read at each recoding; `resultChanged` runs after every change of the result.
@@ -36,6 +37,7 @@ protected:
 
 private:
     void SourceChanged(int position, int removed, int added);
+    void RecodeChanged();
     void ResultEdited();
     void RecodeAll();
     int RowsOf(int blockNumber) const;
@@ -47,6 +49,10 @@ private:
     const RuleTable& rules_;
     std::function<void()> resultChanged_;
     QTimer settle_;
+    QTimer changed_;
+    // The paragraphs before `firstChanged_` and the last `unchangedTail_` ones are as recoded.
+    int firstChanged_ = 0;
+    int unchangedTail_ = 0;
     bool enabled_ = false;
     bool inSync_ = false;
     bool writing_ = false;

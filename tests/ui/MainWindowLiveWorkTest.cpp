@@ -1,0 +1,384 @@
+// Files in every encoding, the encoding and format choices of the file dialogs, files dropped on
+// the window, live recoding and the leftovers a recode shows, driven through the main window.
+#include "PaneText.h"
+#include "SystemDialogs.h"
+#include "WindowFixture.h"
+#include "miravesk/Encodings.h"
+#include "miravesk/Recoder.h"
+#include "miravesk/RuleTable.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+using namespace miravesk;
+using namespace miravesk::testing;
+
+Q_DECLARE_METATYPE(miravesk::Encoding)
+
+namespace {
+
+const QString kProse =
+    QStringLiteral("Утром мы вышли из дома рано, ещё до рассвета. Дорога шла через лес, и под "
+                   "ногами хрустели ветки.\nЁжик перебежал тропинку и скрылся в траве. Через час "
+                   "показалась река: широкая, спокойная, с туманом над водой.\n");
+
+QByteArray Encoded(const QString& text, Encoding encoding, bool byteOrderMark = false) {
+    QStringEncoder encoder = MakeEncoder(encoding, byteOrderMark);
+    return encoder.encode(text);
+}
+
+QString StatusMessage(WindowFixture& w) {
+    return w.Child<QStatusBar>("StatusBar1")->currentMessage();
+}
+
+// Positions of the characters the result pane marks.
+QList<int> MarkedLeftovers(WindowFixture& w) {
+    QList<int> positions;
+    for (const QTextEdit::ExtraSelection& mark : w.memo2->extraSelections())
+        positions.append(mark.cursor.selectionStart());
+    return positions;
+}
+
+// Lets live recoding take the changes of the last event.
+void Settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// What Recode would make of the source pane now, to compare live recoding with.
+QString RecodedByCommand(WindowFixture& w) {
+    Settle();
+    return RecodePaneText(*w.memo1, Recoder(ActiveRules));
+}
+
+} // namespace
+
+class MainWindowLiveWorkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void filesInEveryEncodingLoad_data();
+    void filesInEveryEncodingLoad();
+    void garbageLoadsWithAWarning();
+    void openDialogOffersTheEncodings();
+    void saveDialogOffersTheFormats();
+    void saveFormatIsRemembered();
+    void droppedFileLoadsAsOpenWould();
+    void severalDroppedFilesLoadTheFirst();
+    void droppedTextIsInserted();
+    void liveRecodingFollowsTyping_data();
+    void liveRecodingFollowsTyping();
+    void liveRecodingFollowsLoadsAndIsRemembered();
+    void leftoversAreCountedAndMarked();
+    void noLeftoversNoMessage();
+
+private:
+    QString PathOf(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+    QString WriteFile(const char* name, const QByteArray& bytes) const {
+        QFile file(PathOf(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write a test file");
+        return file.fileName();
+    }
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<missing>";
+        return file.readAll();
+    }
+    std::unique_ptr<WindowFixture> Open() {
+        auto window = std::make_unique<WindowFixture>(PathOf("settings"));
+        if (!window->ShowActive())
+            qFatal("the main window did not become active");
+        return window;
+    }
+    // Drops `data` at the middle of `target` as a drag from another program would.
+    static void Drop(QWidget* target, QMimeData* data) {
+        const QPoint middle = target->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(middle, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(middle, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QApplication::processEvents();
+    }
+    static void Wait(const std::function<bool()>& done) {
+        for (int round = 0; round < 200 && !done(); ++round)
+            QTest::qWait(10);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void MainWindowLiveWorkTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void MainWindowLiveWorkTest::cleanup() {
+    dir_.reset();
+}
+
+void MainWindowLiveWorkTest::filesInEveryEncodingLoad_data() {
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<bool>("byteOrderMark");
+    QTest::newRow("UTF-8") << Encoding::Utf8 << false;
+    QTest::newRow("UTF-8 with BOM") << Encoding::Utf8 << true;
+    QTest::newRow("UTF-16LE") << Encoding::Utf16LE << true;
+    QTest::newRow("UTF-16BE") << Encoding::Utf16BE << true;
+    QTest::newRow("Windows-1251") << Encoding::Windows1251 << false;
+    QTest::newRow("KOI8-R") << Encoding::Koi8R << false;
+    QTest::newRow("CP866") << Encoding::Cp866 << false;
+    QTest::newRow("ISO-8859-5") << Encoding::Iso88595 << false;
+    QTest::newRow("Mac Cyrillic") << Encoding::MacCyrillic << false;
+}
+
+void MainWindowLiveWorkTest::filesInEveryEncodingLoad() {
+    QFETCH(Encoding, encoding);
+    QFETCH(bool, byteOrderMark);
+    auto w = Open();
+    w->answers->openFile = WriteFile("in.txt", Encoded(kProse, encoding, byteOrderMark));
+    QTest::keyClick(w->form.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(w->memo1->toPlainText(), kProse);
+    QCOMPARE(StatusMessage(*w), QStringLiteral("Прочитано как ") + EncodingName(encoding));
+    QVERIFY(w->Action("Recode2")->isEnabled());
+}
+
+void MainWindowLiveWorkTest::garbageLoadsWithAWarning() {
+    auto w = Open();
+    QByteArray bytes;
+    for (int i = 0; i < 400; ++i)
+        bytes.append(char(0x80 + (i * 7) % 0x40));
+    w->answers->openFile = WriteFile("data.bin", bytes);
+    w->Action("Open1")->trigger();
+    QCOMPARE(w->memo1->toPlainText().size(), bytes.size());
+    QVERIFY2(StatusMessage(*w).startsWith(
+                 QStringLiteral("Прочитано как Windows-1251, но текст не похож на русский")),
+             qPrintable(StatusMessage(*w)));
+}
+
+void MainWindowLiveWorkTest::openDialogOffersTheEncodings() {
+    auto w = Open();
+    w->form->SetSystemDialogs(StandardDialogs());
+    // KOI8-R bytes that detection would read otherwise: the user's choice wins.
+    const QString path = WriteFile("choice.txt", Encoded(QStringLiteral("Да"), Encoding::Koi8R));
+    QStringList offered;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* choice = modal->findChild<QComboBox*>(QString::fromLatin1(kEncodingChoiceName));
+        if (dialog == nullptr || choice == nullptr) {
+            modal->close();
+            return;
+        }
+        for (int i = 0; i < choice->count(); ++i)
+            offered.append(choice->itemText(i));
+        choice->setFocus();
+        QTest::keyClick(choice, Qt::Key_End);
+        QTest::keyClick(choice, Qt::Key_Up);
+        QTest::keyClick(choice, Qt::Key_Up);
+        QTest::keyClick(choice, Qt::Key_Up);
+        auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    w->Action("Open1")->trigger();
+    QCOMPARE(offered,
+             (QStringList{"Автоопределение", "UTF-8", "UTF-16LE", "UTF-16BE", "Windows-1251",
+                          "KOI8-R", "CP866", "ISO-8859-5", "Mac Cyrillic"}));
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("Да"));
+    QCOMPARE(StatusMessage(*w), QStringLiteral("Прочитано как KOI8-R"));
+}
+
+void MainWindowLiveWorkTest::saveDialogOffersTheFormats() {
+    auto w = Open();
+    w->form->SetSystemDialogs(StandardDialogs());
+    w->memo2->setPlainText(QStringLiteral("Da\nnet\n"));
+    const QString path = PathOf("out.txt");
+    QStringList offered;
+    QString offeredFirst;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* choice = modal->findChild<QComboBox*>(QString::fromLatin1(kSaveFormatChoiceName));
+        if (dialog == nullptr || choice == nullptr) {
+            modal->close();
+            return;
+        }
+        for (int i = 0; i < choice->count(); ++i)
+            offered.append(choice->itemText(i));
+        offeredFirst = choice->currentText();
+        choice->setFocus();
+        QTest::keyClick(choice, Qt::Key_Down); // "UTF-8, LF"
+        auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    w->Action("Save2")->trigger();
+    QCOMPARE(offered, (QStringList{"Windows-1251, CR LF", "UTF-8, LF", "UTF-8, CR LF"}));
+    QCOMPARE(offeredFirst, QStringLiteral("Windows-1251, CR LF"));
+    QCOMPARE(ReadFile(path), QByteArray("Da\nnet\n"));
+    QCOMPARE(w->form->SaveFormatNumber(), 1);
+}
+
+void MainWindowLiveWorkTest::saveFormatIsRemembered() {
+    {
+        auto w = Open();
+        w->memo2->setPlainText(QStringLiteral("Ja\n"));
+        w->answers->saveFile = SaveChoice(PathOf("a.txt"), SaveFormat::Utf8CrLf);
+        w->Action("Save2")->trigger();
+        QCOMPARE(ReadFile(PathOf("a.txt")), QByteArray("Ja\r\n"));
+        w->form->close();
+    }
+    auto w = Open();
+    w->memo2->setPlainText(QStringLiteral("Ja\n"));
+    w->answers->saveFile.reset();
+    w->Action("Save2")->trigger();
+    QCOMPARE(w->answers->lastSaveFormat, SaveFormat::Utf8CrLf);
+}
+
+void MainWindowLiveWorkTest::droppedFileLoadsAsOpenWould() {
+    auto w = Open();
+    w->Focus(w->memo1);
+    TypeText(w->memo1, QStringLiteral("мой"));
+    const QString path = WriteFile("dropped.txt", Encoded(kProse, Encoding::Cp866));
+    for (QWidget* target : {w->memo2->viewport(), static_cast<QWidget*>(w->form.get())}) {
+        w->memo1->setPlainText(QStringLiteral("мой"));
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path)});
+        data->setText(path); // file managers offer the name as text too
+        Drop(target, data);
+        QCOMPARE(w->memo1->toPlainText(), kProse);
+        QCOMPARE(w->memo2->toPlainText(), QString());
+        QCOMPARE(StatusMessage(*w), QStringLiteral("Прочитано как CP866"));
+        QCOMPARE(w->form->OpenFileName(), path);
+        delete data;
+    }
+    // One undo step takes the load back.
+    w->Focus(w->memo1);
+    QTest::keyClick(w->memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("мой"));
+}
+
+void MainWindowLiveWorkTest::severalDroppedFilesLoadTheFirst() {
+    auto w = Open();
+    const QString first = WriteFile("first.txt", Encoded(QStringLiteral("Один"), Encoding::Utf8));
+    const QString second = WriteFile("second.txt", "two");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    Drop(w->memo1->viewport(), &data);
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("Один"));
+    QCOMPARE(StatusMessage(*w),
+             QStringLiteral("Прочитано как UTF-8. Перетащено файлов: 2, загружен первый: "
+                            "first.txt"));
+}
+
+void MainWindowLiveWorkTest::droppedTextIsInserted() {
+    auto w = Open();
+    QMimeData data;
+    data.setText(QStringLiteral("вставка"));
+    Drop(w->memo1->viewport(), &data);
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("вставка"));
+    QCOMPARE(StatusMessage(*w), QString());
+}
+
+void MainWindowLiveWorkTest::liveRecodingFollowsTyping_data() {
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("word wrap off") << false;
+    QTest::newRow("word wrap on") << true;
+}
+
+void MainWindowLiveWorkTest::liveRecodingFollowsTyping() {
+    QFETCH(bool, wrap);
+    auto w = Open();
+    w->form->SetWordWrap(wrap);
+    QAction* live = w->Action("LiveRecode1");
+    QVERIFY(!live->isChecked());
+    w->form->findChild<QMenu*>(QStringLiteral("View1"))->menuAction();
+    live->trigger();
+    QVERIFY(live->isChecked());
+    w->Focus(w->memo1);
+    TypeText(w->memo1, QStringLiteral("Щука"));
+    Settle();
+    QCOMPARE(w->memo2->toPlainText(), QStringLiteral("Schuka\n"));
+    // Long paragraphs (several rows with word wrap on), breaks, deletions, undo and paste.
+    for (int i = 0; i < 3; ++i)
+        TypeText(w->memo1, QStringLiteral(" съешь же ещё этих мягких французских булок"));
+    QTest::keyClick(w->memo1, Qt::Key_Return);
+    QTest::keyClick(w->memo1, Qt::Key_Return);
+    TypeText(w->memo1, QStringLiteral("Ёлка"));
+    QCOMPARE(w->memo2->toPlainText(), RecodedByCommand(*w));
+    QTest::keyClick(w->memo1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w->memo1, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(w->memo1, Qt::Key_Delete);
+    QCOMPARE(w->memo2->toPlainText(), RecodedByCommand(*w));
+    QTest::keyClick(w->memo1, Qt::Key_Delete);
+    QCOMPARE(w->memo2->toPlainText(), RecodedByCommand(*w));
+    QTest::keyClick(w->memo1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w->memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->memo2->toPlainText(), RecodedByCommand(*w));
+    w->memo1->insertPlainText(QStringLiteral("Объявление\nЮля и Яна\n"));
+    QCOMPARE(w->memo2->toPlainText(), RecodedByCommand(*w));
+    QTest::keyClick(w->memo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->memo1, Qt::Key_Backspace);
+    Settle();
+    QCOMPARE(w->memo2->toPlainText(), QString());
+    QVERIFY(!w->Action("Save2")->isEnabled());
+    // The result keeps nothing to undo, as after Recode.
+    QVERIFY(!w->memo2->document()->isUndoAvailable());
+}
+
+void MainWindowLiveWorkTest::liveRecodingFollowsLoadsAndIsRemembered() {
+    {
+        auto w = Open();
+        w->form->SetLiveRecode(true);
+        w->answers->openFile = WriteFile("in.txt", "\xc4\xe0\r\n\xed\xe5\xf2");
+        w->Action("Open1")->trigger();
+        Settle();
+        QCOMPARE(w->memo2->toPlainText(), QStringLiteral("Da\nnet\n"));
+        QCOMPARE(w->memo2->statusTip(), QStringLiteral("Перекодированный текст, символов: 9"));
+        // A narrower window shows more rows, and the result follows a little later.
+        w->memo1->setPlainText(QStringLiteral("жук ").repeated(80));
+        w->form->resize(300, w->form->height());
+        Wait([&] { return w->memo2->document()->blockCount() > 2; });
+        QVERIFY(w->memo2->document()->blockCount() > 2);
+        QCOMPARE(w->memo2->toPlainText(), RecodedByCommand(*w));
+        // Without word wrap the lines are recoded instead of the rows.
+        w->Action("WordWrap1")->trigger();
+        Wait([&] { return w->memo2->document()->blockCount() == 2; });
+        QCOMPARE(w->memo2->toPlainText(), QStringLiteral("zhuk ").repeated(80) + u'\n');
+        w->form->close();
+    }
+    auto w = Open();
+    QVERIFY(w->Action("LiveRecode1")->isChecked());
+}
+
+void MainWindowLiveWorkTest::leftoversAreCountedAndMarked() {
+    auto w = Open();
+    w->memo1->setPlainText(QStringLiteral("Київ, Мінськ і Ελλάδα\n"));
+    QTest::keyClick(w->form.get(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w->memo2->toPlainText(), QStringLiteral("Kiїv, Mіns'k і Ελλάδα\n"));
+    QCOMPARE(StatusMessage(*w), QStringLiteral("Не перекодировано символов: 9"));
+    QApplication::processEvents();
+    QCOMPARE(MarkedLeftovers(*w), (QList<int>{2, 7, 13, 15, 16, 17, 18, 19, 20}));
+}
+
+void MainWindowLiveWorkTest::noLeftoversNoMessage() {
+    auto w = Open();
+    w->memo1->setPlainText(QStringLiteral("Лёд № 5, «Чай» — café\n"));
+    w->Action("Recode2")->trigger();
+    QCOMPARE(StatusMessage(*w), QString());
+    QApplication::processEvents();
+    QVERIFY(MarkedLeftovers(*w).isEmpty());
+}
+
+QTEST_MAIN(MainWindowLiveWorkTest)
+#include "MainWindowLiveWorkTest.moc"
