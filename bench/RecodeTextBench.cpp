@@ -34,13 +34,21 @@ struct Window {
     QString resultUnwrapped;
     QString resultWrapped;
 
-    Window() {
+    // With leftovers, every 500th character that is a letter becomes the Ukrainian "ї", which no
+    // rule covers: the result then holds thousands of characters to count and mark.
+    explicit Window(bool leftovers = false) {
         form = std::make_unique<TForm1>(settings.filePath(QStringLiteral("settings")));
         form->show();
         memo1 = form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
         memo2 = form->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
         recode = form->findChild<QAction*>(QStringLiteral("Recode2"));
-        const std::u16string text = miravesk::bench::MakeRussianText(kTextUnits, kWordsPerLine, 7);
+        std::u16string text = miravesk::bench::MakeRussianText(kTextUnits, kWordsPerLine, 7);
+        if (leftovers) {
+            for (std::size_t i = 0; i < text.size(); i += 500) {
+                if (text[i] >= u'а' && text[i] <= u'я')
+                    text[i] = u'ї';
+            }
+        }
         memo1->setPlainText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
         QApplication::processEvents();
         form->SetWordWrap(false);
@@ -70,20 +78,25 @@ struct Window {
 
 // Made on first use and destroyed by main while the application object still exists.
 std::unique_ptr<Window> theWindow;
+std::unique_ptr<Window> theWindowWithLeftovers;
 
-Window& TheWindow() {
-    if (!theWindow)
-        theWindow = std::make_unique<Window>();
-    return *theWindow;
+Window& TheWindow(bool leftovers = false) {
+    std::unique_ptr<Window>& window = leftovers ? theWindowWithLeftovers : theWindow;
+    if (!window)
+        window = std::make_unique<Window>(leftovers);
+    return *window;
 }
 
-void Recode(benchmark::State& state, bool wrap) {
-    Window& window = TheWindow();
+// With `paint`, the time until the window has painted the result (and marked its leftovers).
+void Recode(benchmark::State& state, bool wrap, bool leftovers = false, bool paint = false) {
+    Window& window = TheWindow(leftovers);
     for (auto _ : state) {
         state.PauseTiming();
         window.Reset(wrap);
         state.ResumeTiming();
         window.recode->trigger();
+        if (paint)
+            QApplication::processEvents();
     }
     const QString& expected = wrap ? window.resultWrapped : window.resultUnwrapped;
     if (miravesk::PaneText(*window.memo2) != expected)
@@ -146,11 +159,29 @@ void BM_FloorWrapOnWithSourceLayout(benchmark::State& state) {
     Floor(state, true);
 }
 
+// Recode and the painting that follows it, without leftovers and with thousands of them.
+void BM_RecodeAndPaintWrapOff(benchmark::State& state) {
+    Recode(state, false, false, true);
+}
+void BM_RecodeAndPaintWithLeftoversWrapOff(benchmark::State& state) {
+    Recode(state, false, true, true);
+}
+void BM_RecodeAndPaintWrapOn(benchmark::State& state) {
+    Recode(state, true, false, true);
+}
+void BM_RecodeAndPaintWithLeftoversWrapOn(benchmark::State& state) {
+    Recode(state, true, true, true);
+}
+
 BENCHMARK(BM_RecodeWrapOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FloorWrapOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RecodeWrapOn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FloorWrapOnWithSourceLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RecodeAndPaintWrapOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RecodeAndPaintWithLeftoversWrapOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RecodeAndPaintWrapOn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RecodeAndPaintWithLeftoversWrapOn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -164,5 +195,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     theWindow.reset();
+    theWindowWithLeftovers.reset();
     return 0;
 }
