@@ -185,14 +185,14 @@ void FileDialogsTest::typedNameOpens() {
     answers.On<QMessageBox>([&message](QMessageBox* box) { message = box->text(); });
     answers.On<QFileDialog>([&](QFileDialog* dialog) { TypeNameAndEnter(dialog, PathOf(typed)); });
 
-    const std::optional<QString> chosen = StandardDialogs().openFile(nullptr, QString());
+    const std::optional<OpenChoice> chosen = StandardDialogs().openFile(nullptr, QString());
 
     if (opened.isEmpty()) {
         QVERIFY(!chosen);
         QVERIFY2(message.contains(notFound), qPrintable(message));
         QVERIFY(!message.contains(notFound + QStringLiteral(".txt")));
     } else {
-        QCOMPARE(chosen.value_or(QStringLiteral("<cancelled>")), PathOf(opened));
+        QCOMPARE(chosen.value_or(OpenChoice(QStringLiteral("<cancelled>"))).path, PathOf(opened));
         QCOMPARE(message, QString());
     }
     QCOMPARE(answers.unexpected, QStringList());
@@ -205,8 +205,10 @@ void FileDialogsTest::typedNameSavesWithExtension() {
     answers.On<QFileDialog>([this](QFileDialog* dialog) {
         TypeNameAndEnter(dialog, PathOf(QStringLiteral("result")));
     });
-    const std::optional<QString> chosen = StandardDialogs().saveFile(nullptr, QString());
-    QCOMPARE(chosen.value_or(QStringLiteral("<cancelled>")), PathOf(QStringLiteral("result.txt")));
+    const std::optional<SaveChoice> chosen =
+        StandardDialogs().saveFile(nullptr, QString(), DefaultSaveFormat);
+    QCOMPARE(chosen.value_or(SaveChoice(QStringLiteral("<cancelled>"))).path,
+             PathOf(QStringLiteral("result.txt")));
     QCOMPARE(answers.unexpected, QStringList());
 }
 
