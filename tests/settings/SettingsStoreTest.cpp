@@ -250,7 +250,8 @@ TEST_F(SettingsStoreTest, ASaveRewritesEverySettingAndKeepsOtherNames) {
 
     const QByteArray file = ReadWholeFile(path_);
     EXPECT_EQ(NamesInFileOrder(file),
-              (StoredValueNamesInWritingOrder() + QStringList{"Aa custom", "Zz custom"}));
+              (StoredValueNamesInWritingOrder() +
+               QStringList{"SaveFormat", "LiveRecode", "Aa custom", "Zz custom"}));
     QSettings::SettingsMap values;
     ASSERT_TRUE(ParseRegistryExport(file, values));
     EXPECT_EQ(values.value("letter0"), QVariant(QStringLiteral("A")));
@@ -266,7 +267,9 @@ TEST_F(SettingsStoreTest, RuleChoicesFollowTheReplacementsAndLoadBack) {
     ASSERT_TRUE(SaveSettings(PlainWindowSettings(), defaults_, choices, path_));
     QStringList expectedNames = StoredValueNamesInWritingOrder();
     expectedNames << "Scheme"
-                  << "CapitalWords";
+                  << "CapitalWords"
+                  << "SaveFormat"
+                  << "LiveRecode";
     EXPECT_EQ(NamesInFileOrder(ReadWholeFile(path_)), expectedNames);
 
     PlainWindowSettings window;
@@ -337,6 +340,8 @@ TEST_F(SettingsStoreTest, ASaveReplacesADamagedFileWhole) {
     QSettings::SettingsMap values;
     ASSERT_TRUE(ParseRegistryExport(ReadWholeFile(path_), values));
     QStringList expectedNames = StoredValueNamesInWritingOrder();
+    expectedNames << "SaveFormat"
+                  << "LiveRecode";
     expectedNames.sort();
     EXPECT_EQ(values.keys(), expectedNames);
     PlainWindowSettings window;
