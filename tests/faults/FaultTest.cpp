@@ -142,7 +142,8 @@ TEST_F(FaultTest, TwoInstancesClosingTogetherLeaveOneWholeFile) {
         ASSERT_TRUE(
             SaveSettings(PlainWindowSettings(SettingsVariant(name)), RulesVariant(name), path));
         variants[name == 'a' ? 0 : 1] = ParsedFile(path);
-        ASSERT_EQ(variants[name == 'a' ? 0 : 1].size(), kStoredValueCount + 2); // with SaveFormat and LiveRecode
+        ASSERT_EQ(variants[name == 'a' ? 0 : 1].size(),
+                  kStoredValueCount + 2); // with SaveFormat and LiveRecode
     }
     ASSERT_NE(variants[0], variants[1]);
 
