@@ -38,9 +38,9 @@ private:
 
 } // namespace
 
-LiveRecoding::LiveRecoding(QPlainTextEdit& source, QPlainTextEdit& result, const RuleTable& rules,
-                           std::function<void()> resultChanged)
-    : QObject(&source), source_(source), result_(result), rules_(rules),
+LiveRecoding::LiveRecoding(QPlainTextEdit& source, QPlainTextEdit& result,
+                           std::function<Recoder()> recoder, std::function<void()> resultChanged)
+    : QObject(&source), source_(source), result_(result), recoder_(std::move(recoder)),
       resultChanged_(std::move(resultChanged)) {
     changed_.setSingleShot(true);
     changed_.setInterval(0);
@@ -119,7 +119,7 @@ void LiveRecoding::TakeRowCounts() {
 void LiveRecoding::RecodeAll() {
     settle_.stop();
     changed_.stop();
-    const QString text = RecodePaneText(source_, Recoder(rules_));
+    const QString text = RecodePaneText(source_, recoder_());
     {
         const NoUndo noUndo(*result_.document());
         writing_ = true;
@@ -205,7 +205,7 @@ void LiveRecoding::RecodeChanged() {
         oldRowCount += rowsOfBlock_[static_cast<std::size_t>(i)];
 
     std::u16string_view units(QStringView(raw).utf16(), static_cast<std::size_t>(raw.size()));
-    QString replacement = QString::fromStdU16String(RecodeLineSpans(units, rows, Recoder(rules_)));
+    QString replacement = QString::fromStdU16String(RecodeLineSpans(units, rows, recoder_()));
     replacement.chop(1); // the rows end in breaks; the last one is the old rows' own
 
     QTextDocument& resultDocument = *result_.document();

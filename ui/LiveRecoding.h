@@ -1,6 +1,6 @@
 #pragma once
 
-#include "miravesk/RuleTable.h"
+#include "miravesk/Recoder.h"
 
 #include <QObject>
 #include <QTimer>
@@ -19,8 +19,9 @@ namespace miravesk {
 // (the pane's width, the font, word wrap, the rules) recodes the whole text once things settle.
 class LiveRecoding : public QObject {
 public:
-    // `rules` is read at each recoding; `resultChanged` runs after every change of the result.
-    LiveRecoding(QPlainTextEdit& source, QPlainTextEdit& result, const RuleTable& rules,
+    // `recoder` gives the recoder of the moment (the rules and options Recode uses);
+    // `resultChanged` runs after every change of the result.
+    LiveRecoding(QPlainTextEdit& source, QPlainTextEdit& result, std::function<Recoder()> recoder,
                  std::function<void()> resultChanged);
 
     bool Enabled() const { return enabled_; }
@@ -46,7 +47,7 @@ private:
 
     QPlainTextEdit& source_;
     QPlainTextEdit& result_;
-    const RuleTable& rules_;
+    std::function<Recoder()> recoder_;
     std::function<void()> resultChanged_;
     QTimer settle_;
     QTimer changed_;

@@ -112,6 +112,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     setFont(formFont);
 
     BuildPanes();
+    live_ = new LiveRecoding(*Memo1, *Memo2, ActiveRecoder, [this] { ResultFollowed(); });
     BuildActions();
     BuildMenu();
     BuildToolBar();

@@ -66,7 +66,6 @@ void TForm1::BuildPanes() {
     Memo2->setAccessibleName(ShortHintPart(kMemo2HintPrefix));
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
     connect(Memo2, &QPlainTextEdit::textChanged, this, &TForm1::Memo2Change);
-    live_ = new LiveRecoding(*Memo1, *Memo2, ActiveRules, [this] { ResultFollowed(); });
     leftovers_ = new LeftoverHighlight(*Memo2);
     drop_ = new FileDrop(*this, {Memo1, Memo2},
                          [this](const QStringList& paths) { FilesDropped(paths); });
