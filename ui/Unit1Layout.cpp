@@ -8,6 +8,7 @@
 #include "Leftovers.h"
 #include "LiveRecoding.h"
 #include "MenuShortcuts.h"
+#include "LongLineLayout.h"
 #include "PaneLayout.h"
 #include "Unit1Layout.h"
 
@@ -31,6 +32,7 @@ QPlainTextEdit* MakePane(const QString& name, QWidget* panel) {
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    KeepLongLinesResponsive(*pane);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(kPaneBorder, kPaneBorder, kPaneBorder, kPaneBorder);
     layout->addWidget(pane);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QStyleHints>
 
 using namespace miravesk;
 using namespace miravesk::testing;
@@ -28,6 +29,7 @@ private slots:
     void missingFileShowsErrorBox();
     void fileNamedAtStartLoadsAsOpenWould();
     void uncreatableFileShowsErrorBox();
+    void caretStaysLitOnlyInAVeryLongLine();
 
 private:
     QString PathOf(const char* name) const { return folder_->PathOf(QString::fromLatin1(name)); }
@@ -213,6 +215,33 @@ void MainWindowFilesTest::fileNamedAtStartLoadsAsOpenWould() {
     const QString missing = PathOf("missing.txt");
     QVERIFY(ErrorBoxOf([&] { w->form->OpenFile(missing); }).contains(u"Cannot open file"));
     QCOMPARE(w->memo1->toPlainText(), QString());
+}
+
+// A caret blinking in a line of many thousand characters would lay the whole line out on every
+// blink, so it stays lit there; the blink comes back everywhere else, and the text is untouched.
+void MainWindowFilesTest::caretStaysLitOnlyInAVeryLongLine() {
+    auto w = Open();
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int blinking = hints->cursorFlashTime();
+    QVERIFY(blinking > 0);
+    const QString longLine = QStringLiteral("Schuka ").repeated(5000);
+    w->answers->openFile = WriteFile("long.txt", (longLine + QStringLiteral("\nend")).toUtf8());
+    w->Action("Open1")->trigger();
+    QCOMPARE(w->memo1->toPlainText(), longLine + QStringLiteral("\nend"));
+
+    w->memo1->setFocus();
+    QTest::keyClick(w->memo1, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    QTest::keyClick(w->memo1, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(hints->cursorFlashTime(), blinking);
+    QTest::keyClick(w->memo1, Qt::Key_Up);
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    w->memo2->setFocus();
+    QCOMPARE(hints->cursorFlashTime(), blinking);
+    w->memo1->setFocus();
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    w.reset();
+    QCOMPARE(hints->cursorFlashTime(), blinking);
 }
 
 QTEST_MAIN(MainWindowFilesTest)

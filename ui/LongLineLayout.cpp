@@ -1,0 +1,80 @@
+#include "LongLineLayout.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QStyleHints>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace miravesk {
+namespace {
+
+void SetLayoutKept(const QTextBlock& block, bool kept) {
+    if (block.isValid() && block.layout() != nullptr)
+        block.layout()->setCacheEnabled(kept);
+}
+
+class LongLineGuard : public QObject {
+public:
+    explicit LongLineGuard(QPlainTextEdit& pane) : QObject(&pane), pane_(pane) {
+        pane.installEventFilter(this);
+        connect(&pane, &QPlainTextEdit::cursorPositionChanged, this, &LongLineGuard::Follow);
+        connect(&pane, &QPlainTextEdit::textChanged, this, &LongLineGuard::Follow);
+        // The pane's parts go before this guard when the pane is destroyed.
+        connect(pane.document(), &QObject::destroyed, this, [this] { paneGone_ = true; });
+    }
+
+    ~LongLineGuard() override { SetBlinking(true); }
+    LongLineGuard(const LongLineGuard&) = delete;
+    LongLineGuard& operator=(const LongLineGuard&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            Follow();
+        else if (event->type() == QEvent::FocusOut)
+            SetBlinking(true);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Follow() {
+        if (paneGone_)
+            return;
+        const QTextBlock caretBlock = pane_.textCursor().block();
+        if (kept_ != caretBlock)
+            SetLayoutKept(kept_, false);
+        kept_ = caretBlock;
+        const bool longLine = caretBlock.length() > kLongLineCharacters;
+        SetLayoutKept(caretBlock, longLine);
+        SetBlinking(!(longLine && pane_.hasFocus()));
+    }
+
+    // The blink rate is the application's; only the pane with the focus shows a caret, so only
+    // it decides while it has the focus, and it gives the rate back when it loses it.
+    void SetBlinking(bool blinking) {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        if (!blinking && savedFlashTime_ < 0) {
+            savedFlashTime_ = hints->cursorFlashTime();
+            hints->setCursorFlashTime(0);
+        } else if (blinking && savedFlashTime_ >= 0) {
+            hints->setCursorFlashTime(savedFlashTime_);
+            savedFlashTime_ = -1;
+        }
+    }
+
+    QPlainTextEdit& pane_;
+    QTextBlock kept_;
+    int savedFlashTime_ = -1;
+    bool paneGone_ = false;
+};
+
+} // namespace
+
+void KeepLongLinesResponsive(QPlainTextEdit& pane) {
+    new LongLineGuard(pane);
+}
+
+} // namespace miravesk
