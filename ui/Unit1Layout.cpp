@@ -7,8 +7,8 @@
 #include "Icons.h"
 #include "Leftovers.h"
 #include "LiveRecoding.h"
-#include "MenuShortcuts.h"
 #include "LongLineLayout.h"
+#include "MenuShortcuts.h"
 #include "PaneLayout.h"
 #include "Unit1Layout.h"
 
