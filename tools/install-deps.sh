@@ -3,6 +3,7 @@
 #
 #   tools/install-deps.sh run     # building and running the program (tools/run.sh)
 #   tools/install-deps.sh test    # the run group and the tests, fuzzers and benchmarks
+#   tools/install-deps.sh package # the run group and what building the Debian package needs
 #
 # Packages already present are left alone, so a second run costs only a dpkg query. Without
 # root and without sudo, it names the missing packages and the command that installs them.
@@ -21,14 +22,22 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
     clang libclang-rt-14-dev clang-format git
     xvfb xauth fortunes-ru xclip
+    desktop-file-utils appstream
+    manpages-ru icu-devtools hyperfine time
+)
+
+# Building the Debian package (dependencies from the binaries) and checking what it installs.
+package_packages=(
+    dpkg-dev file desktop-file-utils appstream
 )
 
 group=${1:-test}
 case $group in
 run) packages=("${run_packages[@]}") ;;
 test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac
