@@ -14,3 +14,6 @@ for bench in "$dir"/bench/bench_*; do
     echo "== $(basename "$bench")"
     "$bench" "$@"
 done
+
+echo "== miravesk-recode against uconv and cat (bench/batch-bench.sh)"
+bash "$root/bench/batch-bench.sh" "$dir/batch/miravesk-recode"
