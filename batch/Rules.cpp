@@ -43,7 +43,9 @@ std::optional<RuleTable> ReadRulesFile(const QString& path, QString& error) {
 SavedChoice SavedRules() {
     PlainWindowSettings window;
     SavedChoice saved;
-    LoadSettings(window, saved.rules, MakeDefaultRules());
+    RuleChoices choices;
+    LoadSettings(window, saved.rules, MakeDefaultRules(), choices);
+    saved.capitalWords = choices.capitalWords;
     return saved;
 }
 

@@ -328,6 +328,11 @@ TEST_F(BatchRulesTest, UsesTheSavedRulesAndNeverWritesTheSettings) {
 
     const BatchRun builtIn = Run({"--scheme", "default"}, Utf8(u8"Щука"));
     EXPECT_EQ(builtIn.out, "Schuka");
+
+    // The saved capitals option, and the command line over it.
+    ASSERT_TRUE(SaveSettings(window, rules, RuleChoices{"default", true}, settingsPath));
+    EXPECT_EQ(Run({}, Utf8(u8"ЩУКА Щука")).out, "SHCHUKA Shchuka");
+    EXPECT_EQ(Run({"--no-caps"}, Utf8(u8"ЩУКА")).out, "ShchUKA");
 }
 
 TEST_F(BatchRulesTest, WithoutSettingsTheBuiltInScheme) {
