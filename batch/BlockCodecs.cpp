@@ -116,7 +116,8 @@ private:
     // Keeps the bytes of a cut character for the next block.
     Result Hold(const unsigned char* from, const unsigned char* end, char16_t* o) {
         pendingSize_ = static_cast<int>(end - from);
-        std::memcpy(pending_, from, static_cast<std::size_t>(pendingSize_));
+        if (pendingSize_ > 0) // an empty block may come with no buffer at all
+            std::memcpy(pending_, from, static_cast<std::size_t>(pendingSize_));
         return Result{o, std::nullopt};
     }
     static Result Invalid(char16_t* out, char16_t* o) {
