@@ -4,6 +4,7 @@
 // Reported per keystroke: the mean as the benchmark's time, the longest as "longest_ms".
 #include "RussianText.h"
 #include "Unit1.h"
+#include "WindowBenchMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,14 +106,5 @@ BENCHMARK(BM_TypingWrapOn)->UseManualTime()->Iterations(300)->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow.reset();
-    return 0;
+    return miravesk::bench::RunWindowBenchmarks(argc, argv, [] { theWindow.reset(); });
 }

@@ -5,6 +5,7 @@
 #include "RussianText.h"
 #include "SystemDialogs.h"
 #include "Unit1.h"
+#include "WindowBenchMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,14 +160,5 @@ BENCHMARK(BM_KeyPressWrapOn)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow.reset();
-    return 0;
+    return miravesk::bench::RunWindowBenchmarks(argc, argv, [] { theWindow.reset(); });
 }

@@ -4,6 +4,7 @@
 #include "PaneText.h"
 #include "RussianText.h"
 #include "Unit1.h"
+#include "WindowBenchMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,15 +187,8 @@ BENCHMARK(BM_RecodeAndPaintWithLeftoversWrapOn)->Unit(benchmark::kMillisecond)->
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow.reset();
-    theWindowWithLeftovers.reset();
-    return 0;
+    return miravesk::bench::RunWindowBenchmarks(argc, argv, [] {
+        theWindow.reset();
+        theWindowWithLeftovers.reset();
+    });
 }
