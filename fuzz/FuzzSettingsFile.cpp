@@ -52,7 +52,9 @@ const QTemporaryDir& ScratchFolder() {
     return folder;
 }
 
-// A new name for every input: QSettings keeps what it read of a file for the whole process.
+// A new name for every input, so that no input meets the file, lock file or temporary files of
+// the one before. Nothing is cached between inputs: the store reads the file itself on every
+// load and saves it through the program's atomic writer, with no QSettings object in between.
 QString FreshSettingsPath() {
     static std::uint64_t count = 0;
     return ScratchFolder().filePath(QStringLiteral("settings-%1.reg").arg(++count));
