@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -100,6 +102,15 @@ public:
     QString PathOf(const QString& name) const { return dir_.filePath(name); }
     QString SettingsPath() const { return PathOf(QStringLiteral("settings")); }
 
+    // Writes `bytes` to the file `name` in this folder and returns its path; a file that cannot
+    // be written ends the test program.
+    QString WriteFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(PathOf(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write a test file");
+        return file.fileName();
+    }
+
     // A main window on this folder's settings file, shown and active.
     std::unique_ptr<WindowFixture> OpenWindow() const {
         auto window = std::make_unique<WindowFixture>(SettingsPath());
@@ -111,6 +122,14 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The bytes of a file, or "<missing>" when it cannot be read.
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
 
 // Types text key by key; letters outside ASCII go as keys carrying their text, as a Russian
 // keyboard layout sends them.

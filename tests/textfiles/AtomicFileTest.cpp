@@ -1,43 +1,17 @@
 #include "miravesk/AtomicFile.h"
+#include "TemporaryFolderTest.h"
 #include "miravesk/TextFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace miravesk {
 namespace {
 
-class AtomicFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString PathOf(const QString& name) const { return dir.filePath(name); }
-
-    static void WriteFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return file.readAll();
-    }
-
-    QStringList Entries() const {
-        QStringList entries =
-            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        entries.sort();
-        return entries;
-    }
-
-    QTemporaryDir dir;
-};
+class AtomicFileTest : public testing::TemporaryFolderTest {};
 
 TEST_F(AtomicFileTest, ChunksWrittenBeforeTheCommitReplaceTheFileTogether) {
     const QString path = PathOf(u"out.txt"_qs);

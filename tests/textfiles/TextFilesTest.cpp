@@ -1,11 +1,11 @@
 #include "miravesk/TextFiles.h"
+#include "TemporaryFolderTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -182,30 +182,7 @@ TEST(TextFileRoundTrip, DecodedTextHasNoCarriageReturns) {
     }
 }
 
-class TextFileIoTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString PathOf(const QString& name) const { return dir.filePath(name); }
-
-    void WriteFile(const QString& path, const QByteArray& bytes) const {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return file.readAll();
-    }
-
-    QStringList Entries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
-
-    QTemporaryDir dir;
-};
+class TextFileIoTest : public testing::TemporaryFolderTest {};
 
 TEST_F(TextFileIoTest, LoadsWholeFile) {
     const QString path = PathOf(u"source.txt"_qs);

@@ -34,16 +34,7 @@ private slots:
 private:
     QString PathOf(const char* name) const { return folder_->PathOf(QString::fromLatin1(name)); }
     QString WriteFile(const char* name, const QByteArray& bytes) const {
-        QFile file(PathOf(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write a test file");
-        return file.fileName();
-    }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return "<missing>";
-        return file.readAll();
+        return folder_->WriteFile(QString::fromLatin1(name), bytes);
     }
     std::unique_ptr<WindowFixture> Open() const { return folder_->OpenWindow(); }
     // Runs `command` and returns the text of the error box it showed, closing it.

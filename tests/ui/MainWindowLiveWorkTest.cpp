@@ -8,7 +8,6 @@
 #include "miravesk/RuleTable.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,25 +81,11 @@ private slots:
     void noLeftoversNoMessage();
 
 private:
-    QString PathOf(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+    QString PathOf(const char* name) const { return folder_->PathOf(QString::fromLatin1(name)); }
     QString WriteFile(const char* name, const QByteArray& bytes) const {
-        QFile file(PathOf(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write a test file");
-        return file.fileName();
+        return folder_->WriteFile(QString::fromLatin1(name), bytes);
     }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return "<missing>";
-        return file.readAll();
-    }
-    std::unique_ptr<WindowFixture> Open() {
-        auto window = std::make_unique<WindowFixture>(PathOf("settings"));
-        if (!window->ShowActive())
-            qFatal("the main window did not become active");
-        return window;
-    }
+    std::unique_ptr<WindowFixture> Open() const { return folder_->OpenWindow(); }
     // Drops `data` at the middle of `target` as a drag from another program would.
     static void Drop(QWidget* target, QMimeData* data) {
         const QPoint middle = target->rect().center();
@@ -117,16 +102,16 @@ private:
             QTest::qWait(10);
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TestFolder> folder_;
 };
 
 void MainWindowLiveWorkTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    folder_ = std::make_unique<TestFolder>();
+    QVERIFY(folder_->IsValid());
 }
 
 void MainWindowLiveWorkTest::cleanup() {
-    dir_.reset();
+    folder_.reset();
 }
 
 void MainWindowLiveWorkTest::filesInEveryEncodingLoad_data() {
