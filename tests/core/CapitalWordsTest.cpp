@@ -1,3 +1,4 @@
+#include "RandomText.h"
 #include "ReferenceRecode.h"
 #include "miravesk/Recoder.h"
 #include "miravesk/Schemes.h"
@@ -161,9 +162,7 @@ TEST(Words, BlocksCutAtWordBreaksRecodeAsTheWholeText) {
     const RuleTable table = MakeDefaultRules();
     const Recoder recoder(table, kCapitals);
     for (int round = 0; round < 500; ++round) {
-        std::u16string text(random() % 60, u' ');
-        for (char16_t& ch : text)
-            ch = alphabet[random() % alphabet.size()];
+        const std::u16string text = testing_support::RandomText(random, alphabet, 59);
         const std::u16string whole = RecodeLine(text, table, kCapitals);
         std::u16string blocks;
         std::u16string_view rest = text;
@@ -184,19 +183,14 @@ TEST(Words, BlocksCutAtWordBreaksRecodeAsTheWholeText) {
 TEST(CapitalWords, RecoderAgreesWithRecodeLineOnRandomTablesAndLines) {
     std::mt19937 random(20261217);
     const std::u16string alphabet = u"АаЖжЩщЯяЪъ ЁёZz-'1😀\u0301\r\n\0\xDC00"s;
-    auto randomText = [&](std::size_t maxLength) {
-        std::u16string text(random() % (maxLength + 1), u' ');
-        for (char16_t& ch : text)
-            ch = alphabet[random() % alphabet.size()];
-        return text;
-    };
     for (int round = 0; round < 200; ++round) {
         RuleTable table;
         for (SlotIndex slot = 0; slot < kSlotCount; ++slot)
-            SetRuleText(table, slot, randomText(round % 2 == 0 ? 3 : 8));
+            SetRuleText(table, slot,
+                        testing_support::RandomText(random, alphabet, round % 2 == 0 ? 3 : 8));
         const Recoder recoder(table, kCapitals);
         for (int i = 0; i < 5; ++i) {
-            const std::u16string line = randomText(80);
+            const std::u16string line = testing_support::RandomText(random, alphabet, 80);
             const std::u16string expected = RecodeLine(line, table, kCapitals);
             std::u16string buffer(recoder.BufferSizeFor(line.size()) + 4, u'#');
             char16_t* end = recoder.RecodeInto(line, buffer.data());

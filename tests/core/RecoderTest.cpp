@@ -1,4 +1,5 @@
 #include "miravesk/Recoder.h"
+#include "RandomText.h"
 #include "ReferenceRecode.h"
 
 #include <gtest/gtest.h>
@@ -77,23 +78,18 @@ using testing_support::ReferenceRecode;
 TEST(Recoder, AgreesWithTheReferenceOnRandomTablesAndLines) {
     std::mt19937 random(20261215);
     const std::u16string alphabet = u"АаБбЕеЁёЖжЩщЯяЪъЬь Hi,.\r\n\t\0😀ЄїѐѝҐ№«»\xDC00"s;
-    auto randomText = [&](std::size_t maxLength) {
-        std::u16string text(random() % (maxLength + 1), u' ');
-        for (char16_t& ch : text)
-            ch = alphabet[random() % alphabet.size()];
-        return text;
-    };
     // Up to three units per replacement takes the recoder's table-driven path; longer ones the
     // plain path.
     constexpr std::size_t kMaxLengths[] = {3, 4, 12};
     for (int round = 0; round < 300; ++round) {
         RuleTable table;
         for (SlotIndex slot = 0; slot < kSlotCount; ++slot)
-            SetRuleText(table, slot, randomText(kMaxLengths[round % 3]));
+            SetRuleText(table, slot,
+                        testing_support::RandomText(random, alphabet, kMaxLengths[round % 3]));
         const Recoder recoder(table);
         std::u16string reused = u"kept ";
         for (int i = 0; i < 5; ++i) {
-            const std::u16string line = randomText(200);
+            const std::u16string line = testing_support::RandomText(random, alphabet, 200);
             EXPECT_EQ(RecodeLine(line, table), ReferenceRecode(line, table));
             const std::size_t before = reused.size();
             recoder.AppendTo(line, reused);
