@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 
 namespace miravesk {
@@ -44,9 +45,9 @@ private:
         if (paneGone_)
             return;
         const QTextBlock caretBlock = pane_.textCursor().block();
-        if (kept_ != caretBlock)
-            SetLayoutKept(kept_, false);
-        kept_ = caretBlock;
+        if (kept_.block() != caretBlock)
+            SetLayoutKept(kept_.block(), false);
+        kept_ = pane_.textCursor();
         const bool longLine = caretBlock.length() > kLongLineCharacters;
         SetLayoutKept(caretBlock, longLine);
         SetBlinking(!(longLine && pane_.hasFocus()));
@@ -66,7 +67,9 @@ private:
     }
 
     QPlainTextEdit& pane_;
-    QTextBlock kept_;
+    // A cursor, unlike a stored block, follows the edits and never names a block that is gone:
+    // asking a removed block for its layout makes one that nothing ever frees.
+    QTextCursor kept_;
     int savedFlashTime_ = -1;
     bool paneGone_ = false;
 };
