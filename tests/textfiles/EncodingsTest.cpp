@@ -100,6 +100,16 @@ TEST(DecodeText, Utf16EndsAtFirstNulCharacterNotAtFirstZeroByte) {
     EXPECT_EQ(decoded.text, u"Да\nнет"_qs);
 }
 
+TEST(DecodeText, Utf16UnpairedSurrogatesBecomeReplacementCharacters) {
+    // A high surrogate before a letter, and a low one alone: no file format can hold either.
+    const QByteArray bytes("\xFF\xFE\x00\xD8\x30\x04\x00\xDC\x0A\x00", 10);
+    const DecodedText decoded = DecodeText(bytes);
+    EXPECT_EQ(decoded.encoding, Encoding::Utf16LE);
+    EXPECT_EQ(decoded.text, u"\uFFFD\u0430\uFFFD\n"_qs);
+    EXPECT_FALSE(decoded.plausible);
+    EXPECT_EQ(DecodeText(EncodeTextFile(decoded.text)).text, decoded.text);
+}
+
 TEST(DecodeText, Utf16WithOddByteCountIsImplausible) {
     const DecodedText decoded = DecodeText(Encoded(u"Да"_qs, Encoding::Utf16BE, true) + 'x');
     EXPECT_EQ(decoded.encoding, Encoding::Utf16BE);

@@ -65,6 +65,22 @@ void CutAtFirstNul(QString& text) {
     }
 }
 
+// Qt's UTF-16 decoder passes unpaired surrogates through, and no file can hold them, so a save
+// would lose them without a word. They become U+FFFD, as any other invalid sequence does.
+bool ReplaceLoneSurrogates(QString& text) {
+    bool replaced = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (unit.isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+            replaced = true;
+        }
+    }
+    return replaced;
+}
+
 // Decodes in the given encoding; bytes that are not valid in it mark the result implausible.
 DecodedText DecodeIn(QByteArrayView bytes, Encoding encoding, bool asciiOnly) {
     DecodedText decoded{QString(), encoding, true};
@@ -75,6 +91,8 @@ DecodedText DecodeIn(QByteArrayView bytes, Encoding encoding, bool asciiOnly) {
     QStringDecoder decoder = MakeDecoder(encoding);
     decoded.text = decoder.decode(bytes);
     decoded.plausible = !decoder.hasError();
+    if (IsUtf16(encoding) && ReplaceLoneSurrogates(decoded.text))
+        decoded.plausible = false;
     if (IncompleteTail(bytes, encoding) > 0) {
         decoded.text.append(QChar::ReplacementCharacter); // not a silent loss
         decoded.plausible = false;
