@@ -1,13 +1,20 @@
 #include "LongLineLayout.h"
 
+#include "LargeBlockReuse.h"
+
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
+
+#include <optional>
 
 namespace miravesk {
 namespace {
@@ -17,12 +24,34 @@ void SetLayoutKept(const QTextBlock& block, bool kept) {
         block.layout()->setCacheEnabled(kept);
 }
 
+bool IsLong(const QTextBlock& block) {
+    return block.length() > kLongLineCharacters;
+}
+
+// Whether a line that [from, from + length) touches is very long.
+bool TouchesLongLine(const QTextDocument& document, int from, int length) {
+    for (QTextBlock block = document.findBlock(from);
+         block.isValid() && block.position() <= from + length; block = block.next()) {
+        if (IsLong(block))
+            return true;
+    }
+    return false;
+}
+
 class LongLineGuard : public QObject {
 public:
     explicit LongLineGuard(QPlainTextEdit& pane) : QObject(&pane), pane_(pane) {
         pane.installEventFilter(this);
         connect(&pane, &QPlainTextEdit::cursorPositionChanged, this, &LongLineGuard::Follow);
         connect(&pane, &QPlainTextEdit::textChanged, this, &LongLineGuard::Follow);
+        // Comes before the pane lays the changed text out, so a very long line that arrives is
+        // laid out once, the light way.
+        connect(pane.document(), &QTextDocument::contentsChange, this,
+                [this](int from, int, int added) {
+                    if (added > kLongLineCharacters &&
+                        TouchesLongLine(*pane_.document(), from, added))
+                        SetLightLayout(true);
+                });
         // The pane's parts go before this guard when the pane is destroyed.
         connect(pane.document(), &QObject::destroyed, this, [this] { paneGone_ = true; });
     }
@@ -37,6 +66,9 @@ protected:
             Follow();
         else if (event->type() == QEvent::FocusOut)
             SetBlinking(true);
+        else if (event->type() == QEvent::FontChange && lightLayout_)
+            // The pane hands its new font to the text after this filter has run.
+            QTimer::singleShot(0, this, [this] { ApplyDocumentFont(); });
         return QObject::eventFilter(watched, event);
     }
 
@@ -48,9 +80,39 @@ private:
         if (kept_.block() != caretBlock)
             SetLayoutKept(kept_.block(), false);
         kept_ = pane_.textCursor();
-        const bool longLine = caretBlock.length() > kLongLineCharacters;
+        const bool longLine = IsLong(caretBlock);
         SetLayoutKept(caretBlock, longLine);
         SetBlinking(!(longLine && pane_.hasFocus()));
+        if (longLine)
+            SetLightLayout(true);
+        else if (lightLayout_ &&
+                 !TouchesLongLine(*pane_.document(), 0, pane_.document()->characterCount()))
+            SetLightLayout(false);
+    }
+
+    // While the pane holds a very long line, its letters are placed without the font's shaping
+    // rules (kerning, ligatures; scripts that cannot do without them keep them), which takes a
+    // fraction of the time, and the layout's working memory is kept for the next edit.
+    void SetLightLayout(bool light) {
+        if (light == lightLayout_)
+            return;
+        lightLayout_ = light;
+        if (light)
+            reuse_.emplace();
+        else
+            reuse_.reset();
+        ApplyDocumentFont();
+    }
+
+    void ApplyDocumentFont() {
+        if (paneGone_)
+            return;
+        QFont font = pane_.font();
+        if (lightLayout_)
+            font.setStyleStrategy(
+                QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+        if (pane_.document()->defaultFont() != font)
+            pane_.document()->setDefaultFont(font);
     }
 
     // The blink rate is the application's; only the pane with the focus shows a caret, so only
@@ -72,6 +134,8 @@ private:
     QTextCursor kept_;
     int savedFlashTime_ = -1;
     bool paneGone_ = false;
+    bool lightLayout_ = false;
+    std::optional<LargeBlockReuse> reuse_;
 };
 
 } // namespace

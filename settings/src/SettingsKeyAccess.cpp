@@ -69,11 +69,14 @@ QString LockPath(const QString& path) {
 }
 
 // QLockFile reads a lock it finds to judge whether it is stale, which would block on a FIFO, and
-// its wait without end loops for ever on a folder; so anything but a regular file there, and any
-// wait longer than `waitMs`, gives the lock up.
+// its wait without end loops for ever on a folder. It removes a stale lock under a second lock,
+// `.rmlock`, judged the same way. So anything but a regular file in either place, and any wait
+// longer than `waitMs`, gives the lock up.
 bool TryLock(QLockFile& lock, const QString& lockPath, int waitMs) {
-    if (KindOfPath(lockPath, LinkHandling::DoNotFollow) == PathKind::Other)
-        return false;
+    for (const QString& path : {lockPath, lockPath + QStringLiteral(".rmlock")}) {
+        if (KindOfPath(path, LinkHandling::DoNotFollow) == PathKind::Other)
+            return false;
+    }
     return lock.tryLock(waitMs);
 }
 

@@ -7,7 +7,9 @@
 #include "miravesk/PlainWindowSettings.h"
 #include "miravesk/SettingsStore.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -140,10 +142,23 @@ bool WriteLockOfAnotherHost(const QString& lockPath) {
                0;
 }
 
+// A lock found stale is removed under a second lock beside it, whose own staleness is judged by
+// reading it: a FIFO there would block that reading.
+bool StaleLockWithFifoForItsRemoval(const QString& lockPath) {
+    if (!WriteLockOfAnotherHost(lockPath))
+        return false;
+    QFile lock(lockPath);
+    return lock.open(QIODevice::ReadWrite) &&
+           lock.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                            QFileDevice::FileModificationTime) &&
+           MakeFifo(lockPath + u".rmlock"_qs);
+}
+
 const LockCase kLockCases[] = {
     {"FolderInPlaceOfTheLock", [](const QString& path) { return QDir().mkdir(path); }},
     {"FifoInPlaceOfTheLock", [](const QString& path) { return MakeFifo(path); }},
     {"FreshLockOfAnotherHost", WriteLockOfAnotherHost},
+    {"StaleLockWithAFifoWhereItsRemovalIsLocked", StaleLockWithFifoForItsRemoval},
 };
 
 class SettingsLockTest : public FaultTest, public testing::WithParamInterface<LockCase> {};
@@ -154,11 +169,12 @@ TEST_P(SettingsLockTest, ASaveThatCannotLockIsGivenUpAndTheFileStaysWhole) {
     const QByteArray earlier = ReadBytes(path);
     if (!GetParam().place(path + u".lock"_qs))
         GTEST_SKIP() << "this kind of lock cannot be made here";
+    const QStringList entries = Entries(dir_.path());
 
     const DriverOutcome save = RunDriver({u"save-settings"_qs, path, u"b"_qs}, kHangBoundMs);
     EXPECT_EQ(save.output, u"failed"_qs);
     EXPECT_EQ(ReadBytes(path), earlier);
-    EXPECT_EQ(Entries(dir_.path()), (QStringList{u"Velmorin.reg"_qs, u"Velmorin.reg.lock"_qs}));
+    EXPECT_EQ(Entries(dir_.path()), entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SettingsLockTest, testing::ValuesIn(kLockCases),

@@ -30,6 +30,7 @@ private slots:
     void fileNamedAtStartLoadsAsOpenWould();
     void uncreatableFileShowsErrorBox();
     void caretStaysLitOnlyInAVeryLongLine();
+    void veryLongLineIsLaidOutLightly();
 
 private:
     QString PathOf(const char* name) const { return folder_->PathOf(QString::fromLatin1(name)); }
@@ -233,6 +234,55 @@ void MainWindowFilesTest::caretStaysLitOnlyInAVeryLongLine() {
     QCOMPARE(hints->cursorFlashTime(), 0);
     w.reset();
     QCOMPARE(hints->cursorFlashTime(), blinking);
+}
+
+// A pane that holds a line of many thousand characters places its letters without the font's
+// shaping rules, whatever font the user picks meanwhile; the pane's own font, the one the font
+// dialog starts from, never changes, and a pane without such a line shapes as usual again.
+void MainWindowFilesTest::veryLongLineIsLaidOutLightly() {
+    auto w = Open();
+    const auto light = [](const QPlainTextEdit* pane) {
+        return (pane->document()->defaultFont().styleStrategy() & QFont::PreferNoShaping) != 0;
+    };
+    const QString longLine = QStringLiteral("Schuka ").repeated(5000);
+    w->answers->openFile = WriteFile("long.txt", ("end\n" + longLine).toUtf8());
+    w->Action("Open1")->trigger();
+    QVERIFY(light(w->memo1));
+    QVERIFY(!light(w->memo2));
+    QCOMPARE(w->memo1->font().styleStrategy() & QFont::PreferNoShaping, 0);
+
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSize(14);
+    w->answers->font = PaneFontChoice{chosen, 0x0000FF};
+    w->Action("Font2")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(light(w->memo1));
+    QCOMPARE(w->memo1->document()->defaultFont().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(w->memo1->document()->defaultFont().pixelSize(), w->memo1->font().pixelSize());
+    w->answers->font.reset();
+    w->Action("Font2")->trigger();
+    QCOMPARE(w->answers->fontOffered.font.styleStrategy() & QFont::PreferNoShaping, 0);
+
+    // The caret leaves the long line, which is still there: nothing changes.
+    w->memo1->setFocus();
+    QTest::keyClick(w->memo1, Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(light(w->memo1));
+    // Cut away, the long line takes the light layout with it; Undo brings both back.
+    QTest::keyClick(w->memo1, Qt::Key_Down);
+    QTest::keyClick(w->memo1, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w->memo1, Qt::Key_Delete);
+    QCOMPARE(w->memo1->toPlainText(), QStringLiteral("end\n"));
+    QVERIFY(!light(w->memo1));
+    QCOMPARE(w->memo1->document()->defaultFont(), w->memo1->font());
+    QTest::keyClick(w->memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->memo1->toPlainText(), "end\n" + longLine);
+    QVERIFY(light(w->memo1));
+
+    // Recoded without word wrap, the long line reaches the result pane whole, which lays it out
+    // the same way.
+    w->form->SetWordWrap(false);
+    w->Action("Recode2")->trigger();
+    QVERIFY(light(w->memo2));
 }
 
 QTEST_MAIN(MainWindowFilesTest)
