@@ -28,14 +28,14 @@ bool IsLong(const QTextBlock& block) {
     return block.length() > kLongLineCharacters;
 }
 
-// Whether a line that [from, from + length) touches is very long.
-bool TouchesLongLine(const QTextDocument& document, int from, int length) {
+// The first very long line that [from, from + length) touches, or an invalid block.
+QTextBlock LongLineIn(const QTextDocument& document, int from, int length) {
     for (QTextBlock block = document.findBlock(from);
          block.isValid() && block.position() <= from + length; block = block.next()) {
         if (IsLong(block))
-            return true;
+            return block;
     }
-    return false;
+    return {};
 }
 
 class LongLineGuard : public QObject {
@@ -48,9 +48,13 @@ public:
         // laid out once, the light way.
         connect(pane.document(), &QTextDocument::contentsChange, this,
                 [this](int from, int, int added) {
-                    if (added > kLongLineCharacters &&
-                        TouchesLongLine(*pane_.document(), from, added))
+                    if (added <= kLongLineCharacters)
+                        return;
+                    const QTextBlock longLine = LongLineIn(*pane_.document(), from, added);
+                    if (longLine.isValid()) {
+                        longLine_ = QTextCursor(longLine);
                         SetLightLayout(true);
+                    }
                 });
         // The pane's parts go before this guard when the pane is destroyed.
         connect(pane.document(), &QObject::destroyed, this, [this] { paneGone_ = true; });
@@ -84,10 +88,19 @@ private:
         SetLayoutKept(caretBlock, longLine);
         SetBlinking(!(longLine && pane_.hasFocus()));
         if (longLine)
-            SetLightLayout(true);
-        else if (lightLayout_ &&
-                 !TouchesLongLine(*pane_.document(), 0, pane_.document()->characterCount()))
-            SetLightLayout(false);
+            longLine_ = kept_;
+        SetLightLayout(longLine || (lightLayout_ && StillHasLongLine()));
+    }
+
+    // Looks first at the very long line last seen, so that typing elsewhere in a text of many
+    // lines does not walk all of them at each key.
+    bool StillHasLongLine() {
+        if (!longLine_.isNull() && IsLong(longLine_.block()))
+            return true;
+        const QTextDocument& document = *pane_.document();
+        const QTextBlock longLine = LongLineIn(document, 0, document.characterCount());
+        longLine_ = longLine.isValid() ? QTextCursor(longLine) : QTextCursor();
+        return longLine.isValid();
     }
 
     // While the pane holds a very long line, its letters are placed without the font's shaping
@@ -132,6 +145,7 @@ private:
     // A cursor, unlike a stored block, follows the edits and never names a block that is gone:
     // asking a removed block for its layout makes one that nothing ever frees.
     QTextCursor kept_;
+    QTextCursor longLine_;
     int savedFlashTime_ = -1;
     bool paneGone_ = false;
     bool lightLayout_ = false;
