@@ -70,7 +70,7 @@ protected:
             Follow();
         else if (event->type() == QEvent::FocusOut)
             SetBlinking(true);
-        else if (event->type() == QEvent::FontChange && lightLayout_)
+        else if (event->type() == QEvent::FontChange && IsLight())
             // The pane hands its new font to the text after this filter has run.
             QTimer::singleShot(0, this, [this] { ApplyDocumentFont(); });
         return QObject::eventFilter(watched, event);
@@ -89,13 +89,13 @@ private:
         SetBlinking(!(longLine && pane_.hasFocus()));
         if (longLine)
             longLine_ = kept_;
-        SetLightLayout(longLine || (lightLayout_ && StillHasLongLine()));
+        SetLightLayout(longLine || (IsLight() && StillHasLongLine()));
     }
 
     // Looks first at the very long line last seen, so that typing elsewhere in a text of many
     // lines does not walk all of them at each key.
     bool StillHasLongLine() {
-        if (!longLine_.isNull() && IsLong(longLine_.block()))
+        if (IsLong(longLine_.block())) // an empty cursor's block is invalid and not long
             return true;
         const QTextDocument& document = *pane_.document();
         const QTextBlock longLine = LongLineIn(document, 0, document.characterCount());
@@ -107,9 +107,8 @@ private:
     // rules (kerning, ligatures; scripts that cannot do without them keep them), which takes a
     // fraction of the time, and the layout's working memory is kept for the next edit.
     void SetLightLayout(bool light) {
-        if (light == lightLayout_)
+        if (light == IsLight())
             return;
-        lightLayout_ = light;
         if (light)
             reuse_.emplace();
         else
@@ -117,11 +116,14 @@ private:
         ApplyDocumentFont();
     }
 
+    // The pane's layout is light exactly while it holds on to the layout's working memory.
+    bool IsLight() const { return reuse_.has_value(); }
+
     void ApplyDocumentFont() {
         if (paneGone_)
             return;
         QFont font = pane_.font();
-        if (lightLayout_)
+        if (IsLight())
             font.setStyleStrategy(
                 QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
         if (pane_.document()->defaultFont() != font)
@@ -148,7 +150,6 @@ private:
     QTextCursor longLine_;
     int savedFlashTime_ = -1;
     bool paneGone_ = false;
-    bool lightLayout_ = false;
     std::optional<LargeBlockReuse> reuse_;
 };
 
