@@ -4,7 +4,8 @@
 // Then the speed of reading back, on the same text repeated to several megabytes.
 //
 // Prints Markdown tables. Takes the text (UTF-8, one sentence a line) as an optional argument;
-// the default is bench/data/reverse-sample.txt, written for this benchmark.
+// the default is bench/data/reverse-sample.txt, written for this benchmark. With --misses SCHEME
+// it lists the words of that scheme that do not come back, on standard error.
 #include "miravesk/HunspellDictionary.h"
 #include "miravesk/Recoder.h"
 #include "miravesk/ReverseRecoder.h"
@@ -82,8 +83,26 @@ struct Score {
     }
 };
 
+std::string ToUtf8(std::u16string_view text) {
+    std::string out;
+    for (const char16_t unit : text) {
+        if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+        } else if (unit < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// With `misses`, each word that does not come back is printed to standard error.
 Score ReadBack(const std::vector<std::u16string>& lines, const std::vector<std::u16string>& latin,
-               ReverseRecoder& reverse) {
+               ReverseRecoder& reverse, bool misses = false) {
     Score score;
     std::vector<GuessedWord> guesses;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -98,8 +117,12 @@ Score ReadBack(const std::vector<std::u16string>& lines, const std::vector<std::
         score.linesBack += back == lines[i];
         if (expected.size() != got.size())
             continue;
-        for (std::size_t k = 0; k < expected.size(); ++k)
+        for (std::size_t k = 0; k < expected.size(); ++k) {
             score.wordsBack += expected[k] == got[k];
+            if (misses && expected[k] != got[k])
+                std::fprintf(stderr, "line %zu: %s read as %s\n", i + 1,
+                             ToUtf8(expected[k]).c_str(), ToUtf8(got[k]).c_str());
+        }
     }
     return score;
 }
@@ -125,8 +148,11 @@ double TimeReading(const std::vector<std::u16string>& latin, ReverseRecoder& rea
 
 int main(int argc, char** argv) {
     std::string path = MIRAVESK_REVERSE_SAMPLE;
+    std::string missesOf; // --misses SCHEME: the words of that scheme that do not come back
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] != '-')
+        if (std::string(argv[i]) == "--misses" && i + 1 < argc)
+            missesOf = argv[++i];
+        else if (argv[i][0] != '-')
             path = argv[i];
     }
     std::ifstream file(path, std::ios::binary);
@@ -154,8 +180,8 @@ int main(int argc, char** argv) {
                 "back, dictionary | Guessed words | First reading, MB/s | Again, MB/s |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const Scheme& scheme : Schemes()) {
-        const RuleTable rules = MakeSchemeRules(scheme);
-        const Recoder forward(rules);
+        const RecodingRules rules = MakeSchemeRecodingRules(scheme);
+        const Recoder forward(rules.table, rules.context);
         std::vector<std::u16string> latin;
         std::size_t bytes = 0;
         for (const std::u16string& line : lines) {
@@ -169,7 +195,7 @@ int main(int argc, char** argv) {
         ReverseRecoder fresh(rules, dictionaries);
         const double firstSeconds = TimeReading(latin, fresh, 1);
         ReverseRecoder reader(rules, dictionaries);
-        const Score checked = ReadBack(lines, latin, reader);
+        const Score checked = ReadBack(lines, latin, reader, scheme.shortName == missesOf);
         // The same words again: what a long text costs once its words are known.
         constexpr int kRepeats = 40;
         const double againSeconds = TimeReading(latin, reader, kRepeats) / kRepeats;

@@ -1,5 +1,6 @@
 #include "miravesk/ReverseRecoder.h"
 
+#include "miravesk/Recoder.h"
 #include "miravesk/Utf.h"
 #include "miravesk/WholeText.h"
 #include "miravesk/Words.h"
@@ -68,12 +69,16 @@ bool MayVanishBefore(int vanished, int next) {
 
 // What a letter costs after another (-1: at the start of a word) by the spelling rules of
 // Russian, so that the dictionary is asked about the likely readings first: Й and Э hardly ever
-// follow a consonant; Ы never follows Г, К, Х, Ж, Ч, Ш, Щ and hardly ever starts a word.
+// follow a consonant; Ы never follows Г, К, Х, Ж, Ч, Ш, Щ and hardly ever starts a word; Ъ and Ь
+// follow consonants only (so "e`" is Э rather than Е with Ь where a scheme writes both so).
 int SpellingCost(int previous, int letter) {
     constexpr int kShortI = 10;
     constexpr int kE = 30;
     constexpr int kYery = 28;
     switch (letter) {
+    case kHardSign:
+    case kSoftSign:
+        return previous >= 0 && IsConsonant(previous) ? 0 : 4;
     case kShortI:
     case kE:
         return previous >= 0 && IsConsonant(previous) ? 2 : 0;
@@ -113,9 +118,21 @@ constexpr int kUnreachable = std::numeric_limits<int>::max() / 4;
 
 enum class CaseSource : std::uint8_t { Text, Upper, Lower };
 
+constexpr std::uint8_t kNoLetter = 0xFF;
+
 struct Choice {
     std::uint8_t letter = 0;
     CaseSource caseSource = CaseSource::Text;
+    std::uint8_t second = kNoLetter; // the second letter of a word's ending read as one
+};
+
+// A letter that a context rule leaves out where a neighbour in `neighbours` (or the word's edge)
+// stands: before that letter for a rule about the letter after, after it otherwise.
+struct ContextVanishing {
+    std::uint8_t letter = 0;
+    LetterSet neighbours = 0;
+    bool atWordEdge = false;
+    bool looksAfter = false; // the rule looks at the letter after it
 };
 
 struct ViewHash {
@@ -147,6 +164,12 @@ bool IsWrittenInCapitals(std::u16string_view word) {
     return upper >= 2;
 }
 
+int CapitalCount(std::u16string_view word) {
+    return static_cast<int>(std::count_if(word.begin(), word.end(), [](char16_t unit) {
+        return KindOfUnit(unit) == CharKind::UpperLetter;
+    }));
+}
+
 // One way to read a piece of a word: the replacement word[start, start + length) read as one of
 // the letters choices[first, first + count).
 struct Edge {
@@ -162,8 +185,9 @@ struct Step {
     std::uint16_t position = 0; // in the word, after this step
     std::uint16_t start = 0;    // of the replacement read
     std::uint8_t letter = 0;
-    std::uint8_t before = 0xFF; // a letter that leaves no trace, read before `letter`
-    std::uint8_t after = 0xFF;  // the same at the end of the word
+    std::uint8_t before = kNoLetter; // a letter that leaves no trace, read before `letter`
+    std::uint8_t after = kNoLetter;  // the same at the end of the word, or an ending's second
+    bool ending = false;             // `letter` and `after` are an ending read as one
     int cost = 0;
 };
 
@@ -174,12 +198,20 @@ struct Remembered {
 
 } // namespace
 
+using ReadingMap =
+    std::unordered_map<std::u16string, std::vector<Choice>, ViewHash, std::equal_to<>>;
+
 struct ReverseRecoder::Impl {
     ReverseDictionaries dictionaries;
-    std::unordered_map<std::u16string, std::vector<Choice>, ViewHash, std::equal_to<>> readings;
+    ReadingMap readings; // the slots' replacements first, then the context rules' texts
     std::size_t longestReplacement = 0;
+    ReadingMap endingReadings; // the texts of the ending rules, read only at a word's end
+    std::size_t longestEnding = 0;
     std::vector<bool> replacementUnits = std::vector<bool>(0x10000, false);
     std::vector<std::uint8_t> vanishingLetters; // by preference
+    std::vector<ContextVanishing> contextVanishing;
+    // With context rules a reading counts only when this gives the word back.
+    std::unique_ptr<Recoder> forward;
     std::unordered_map<std::u16string, Remembered, ViewHash, std::equal_to<>> remembered;
 
     // Scratch space of one word, kept between words.
@@ -189,8 +221,11 @@ struct ReverseRecoder::Impl {
     std::vector<int> cheapest;
     std::vector<int> pathCount;
     std::vector<Step> steps;
+    std::u16string forwardText;
 
-    Impl(const RuleTable& table, ReverseDictionaries dicts);
+    Impl(const RecodingRules& rules, ReverseDictionaries dicts);
+    void AddContextReadings(const ContextRules& context, const std::array<int, kLetterCount>& rank);
+    bool GivesTheWordBack(std::u16string_view reading);
 
     bool IsWordUnit(char16_t unit) const {
         const CharKind kind = KindOfUnit(unit);
@@ -202,15 +237,19 @@ struct ReverseRecoder::Impl {
     Remembered ReadWord(std::u16string_view word);
     Remembered ReadLongWord(std::u16string_view word) const;
     bool BuildLattice(std::u16string_view word);
+    // capitals: whether the word has two capital letters or more.
     std::u16string Spell(std::u16string_view word, int stepIndex, bool capitals) const;
     // The best reading the dictionary knows, if any; `several` tells whether another one was
     // known too. The plain reading (the cheapest) comes back in plain.
+    // With context rules only readings that give the word back count; readingsBack tells how
+    // many did (0, 1 or 2 for more).
     bool Search(std::u16string_view word, bool capitals, bool askDictionary, std::u16string& known,
-                bool& several, std::u16string& plain);
+                bool& several, std::u16string& plain, int& readingsBack);
 };
 
-ReverseRecoder::Impl::Impl(const RuleTable& table, ReverseDictionaries dicts)
+ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts)
     : dictionaries(dicts) {
+    const RuleTable& table = rules.table;
     std::array<int, kLetterCount> preference{};
     for (int rank = 0; rank < kLetterCount; ++rank)
         preference[kLettersByPreference[static_cast<std::size_t>(rank)]] = rank;
@@ -244,6 +283,100 @@ ReverseRecoder::Impl::Impl(const RuleTable& table, ReverseDictionaries dicts)
         });
     }
     std::sort(vanishingLetters.begin(), vanishingLetters.end(), byPreference);
+    if (!rules.context.empty()) {
+        AddContextReadings(rules.context, preference);
+        forward = std::make_unique<Recoder>(table, rules.context);
+    }
+}
+
+// Each context rule's text is one more reading of its letter (of both letters, for an ending),
+// after the slots' readings of the same text: the forward check in Search keeps the readings
+// whose context holds. A rule that leaves its letter out lets the letter vanish next to the
+// neighbours it names.
+void ReverseRecoder::Impl::AddContextReadings(const ContextRules& context,
+                                              const std::array<int, kLetterCount>& preference) {
+    ReadingMap added;
+    ReadingMap addedEndings;
+    const auto add = [&](ReadingMap& map, std::u16string_view text, Choice choice) {
+        const std::u16string key = UpperCased(text);
+        for (const std::u16string_view form : {text, std::u16string_view(key)}) {
+            for (const char16_t unit : form)
+                replacementUnits[unit] = true;
+        }
+        std::vector<Choice>& list = map[key];
+        if (std::none_of(list.begin(), list.end(), [&](const Choice& c) {
+                return c.letter == choice.letter && c.second == choice.second;
+            }))
+            list.push_back(choice);
+    };
+    const auto addNeighbourRules = [&](const std::vector<NeighbourRule>& rules, bool looksAfter) {
+        for (const NeighbourRule& rule : rules) {
+            const auto letter = static_cast<std::uint8_t>(rule.letter);
+            if (rule.text.length == 0) {
+                const bool known = std::any_of(
+                    contextVanishing.begin(), contextVanishing.end(), [&](const auto& v) {
+                        return v.letter == letter && v.looksAfter == looksAfter;
+                    });
+                if (std::find(vanishingLetters.begin(), vanishingLetters.end(), letter) ==
+                        vanishingLetters.end() &&
+                    !known)
+                    contextVanishing.push_back({letter, 0, false, looksAfter});
+                for (ContextVanishing& v : contextVanishing) {
+                    if (v.letter == letter && v.looksAfter == looksAfter) {
+                        v.neighbours |= rule.neighbours;
+                        v.atWordEdge = v.atWordEdge || rule.atWordEdge;
+                    }
+                }
+                continue;
+            }
+            add(added, rule.text.view(), {letter, CaseSource::Text, kNoLetter});
+        }
+    };
+    addNeighbourRules(context.afterLetter, false);
+    addNeighbourRules(context.beforeLetter, true);
+    for (const EndingRule& rule : context.endings) {
+        if (rule.text.length > 0)
+            add(addedEndings, rule.text.view(),
+                {static_cast<std::uint8_t>(rule.first), CaseSource::Text,
+                 static_cast<std::uint8_t>(rule.second)});
+    }
+
+    const auto byPreference = [&](const Choice& a, const Choice& b) {
+        return preference[a.letter] < preference[b.letter];
+    };
+    for (auto& [key, list] : added) {
+        std::stable_sort(list.begin(), list.end(), byPreference);
+        std::vector<Choice>& into = readings[key];
+        for (const Choice& choice : list) {
+            const auto same = std::find_if(into.begin(), into.end(), [&](const Choice& c) {
+                return c.letter == choice.letter;
+            });
+            if (same == into.end())
+                into.push_back(choice);
+            else
+                same->caseSource = CaseSource::Text;
+        }
+        longestReplacement = std::max(longestReplacement, key.size());
+    }
+    // Of the endings that one text stands for, the hard -ЫЙ before the soft -ИЙ: the spelling
+    // cost of Ы after Г, К, Х, Ж, Ч, Ш, Щ puts -ИЙ first where it belongs.
+    constexpr int kYery = 28;
+    const auto endingRank = [&](const Choice& c) {
+        return c.letter == kYery ? -1 : preference[c.letter];
+    };
+    for (auto& [key, list] : addedEndings) {
+        std::stable_sort(list.begin(), list.end(), [&](const Choice& a, const Choice& b) {
+            return endingRank(a) < endingRank(b);
+        });
+        endingReadings[key] = list;
+        longestEnding = std::max(longestEnding, key.size());
+    }
+}
+
+bool ReverseRecoder::Impl::GivesTheWordBack(std::u16string_view reading) {
+    forwardText.clear();
+    forward->AppendTo(reading, forwardText);
+    return UpperCased(forwardText) == folded;
 }
 
 bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
@@ -257,6 +390,22 @@ bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
     for (std::size_t start = n; start-- > 0;) {
         const CharKind kind = KindOfUnit(word[start]);
         bool longest = true;
+        // An ending rule's text, where it ends the word, is read first: a word ends in -ИЙ or -ЫЙ
+        // far more often than in -Ы or -Й.
+        if (n - start <= longestEnding) {
+            const auto found = endingReadings.find(std::u16string_view(folded).substr(start));
+            if (found != endingReadings.end()) {
+                Edge edge;
+                edge.length = static_cast<std::uint16_t>(n - start);
+                edge.first = static_cast<std::uint16_t>(choices.size());
+                edge.count = static_cast<std::uint16_t>(found->second.size());
+                choices.insert(choices.end(), found->second.begin(), found->second.end());
+                edges[start].push_back(edge);
+                cheapest[start] = 0;
+                pathCount[start] = std::min<int>(2, edge.count);
+                longest = false;
+            }
+        }
         for (std::size_t length = std::min(longestReplacement, n - start); length > 0; --length) {
             const auto found = readings.find(std::u16string_view(folded).substr(start, length));
             if (found == readings.end())
@@ -287,8 +436,11 @@ bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
                 cheapest[start] = std::min(cheapest[start], edge.cost + cheapest[next]);
             int variants = edge.count;
             for (std::uint16_t i = 0; i < edge.count; ++i) {
-                if (IsConsonant(choices[edge.first + i].letter))
+                const std::uint8_t letter = choices[edge.first + i].letter;
+                if (IsConsonant(letter))
                     variants += static_cast<int>(vanishingLetters.size());
+                for (const ContextVanishing& vanishing : contextVanishing)
+                    variants += (vanishing.neighbours & LetterBit(letter)) != 0;
             }
             pathCount[start] = std::min(2, pathCount[start] + variants * pathCount[next]);
         }
@@ -296,18 +448,36 @@ bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
     return cheapest[0] != kUnreachable;
 }
 
+// The case of the letter read from word[start, end): that of the first cased letter of that text,
+// CharKind::Other where it has none (an apostrophe, a middle dot alone).
+CharKind CaseOfReplacement(std::u16string_view word, std::size_t start, std::size_t end) {
+    for (std::size_t at = start; at < end; ++at) {
+        const CharKind kind = KindOfUnit(word[at]);
+        if (kind == CharKind::UpperLetter || kind == CharKind::LowerLetter)
+            return kind;
+    }
+    return CharKind::Other;
+}
+
 std::u16string ReverseRecoder::Impl::Spell(std::u16string_view word, int stepIndex,
                                            bool capitals) const {
+    // A word of capitals ("RY`D``OM", "SH'") has no letter read from lower-case text; the
+    // lower-case letters of a replacement such as "Yo" do not count.
+    for (int index = stepIndex; index > 0 && capitals;
+         index = steps[static_cast<std::size_t>(index)].parent) {
+        const Step& step = steps[static_cast<std::size_t>(index)];
+        capitals = CaseOfReplacement(word, step.start, step.position) != CharKind::LowerLetter;
+    }
     std::u16string text;
     for (int index = stepIndex; index > 0; index = steps[static_cast<std::size_t>(index)].parent) {
         const Step& step = steps[static_cast<std::size_t>(index)];
-        if (step.after != 0xFF)
-            text.push_back(UnicodeLetterOfSlot(2 * step.after + (capitals ? 0 : 1)));
-        const CharKind kind = KindOfUnit(word[step.start]);
-        const bool upper =
-            kind == CharKind::UpperLetter || (kind != CharKind::LowerLetter && capitals);
+        const CharKind kind = CaseOfReplacement(word, step.start, step.position);
+        const bool upper = kind == CharKind::UpperLetter || (kind == CharKind::Other && capitals);
+        if (step.after != kNoLetter)
+            text.push_back(
+                UnicodeLetterOfSlot(2 * step.after + ((step.ending ? upper : capitals) ? 0 : 1)));
         text.push_back(UnicodeLetterOfSlot(2 * step.letter + (upper ? 0 : 1)));
-        if (step.before != 0xFF)
+        if (step.before != kNoLetter)
             text.push_back(UnicodeLetterOfSlot(2 * step.before + (capitals ? 0 : 1)));
     }
     std::reverse(text.begin(), text.end());
@@ -315,7 +485,8 @@ std::u16string ReverseRecoder::Impl::Spell(std::u16string_view word, int stepInd
 }
 
 bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool askDictionary,
-                                  std::u16string& known, bool& several, std::u16string& plain) {
+                                  std::u16string& known, bool& several, std::u16string& plain,
+                                  int& readingsBack) {
     const std::size_t n = word.size();
     steps.clear();
     steps.push_back({});
@@ -326,7 +497,9 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
     int checked = 0;
     int knownCost = -1;
     several = false;
+    readingsBack = 0;
     plain.clear();
+    std::u16string unchecked; // the cheapest reading, whether or not it gives the word back
     for (int searched = 0; !open.empty() && searched < kMaxSearchSteps; ++searched) {
         const int index = open.top().second;
         open.pop();
@@ -335,6 +508,12 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
             break;
         if (step.position == n) {
             std::u16string reading = Spell(word, index, capitals);
+            if (forward != nullptr && !GivesTheWordBack(reading)) {
+                if (unchecked.empty())
+                    unchecked = std::move(reading);
+                continue;
+            }
+            readingsBack = std::min(2, readingsBack + 1);
             if (plain.empty())
                 plain = reading;
             if (!askDictionary)
@@ -352,15 +531,19 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
                 break;
             continue;
         }
+        const int previous = index != 0 ? step.letter : -1;
         for (const Edge& edge : edges[step.position]) {
             const std::size_t next = step.position + edge.length;
             if (cheapest[next] == kUnreachable)
                 continue;
             for (std::uint16_t i = 0; i < edge.count; ++i) {
-                const std::uint8_t letter = choices[edge.first + i].letter;
-                const int cost =
-                    step.cost + edge.cost + i + SpellingCost(index != 0 ? step.letter : -1, letter);
-                const auto push = [&](std::uint8_t before, std::uint8_t after, int extra) {
+                const Choice& choice = choices[edge.first + i];
+                const std::uint8_t letter = choice.letter;
+                // The readings of an ending cost the same: the spelling rules tell them apart.
+                const int rank = choice.second != kNoLetter ? 0 : i;
+                const int cost = step.cost + edge.cost + rank + SpellingCost(previous, letter);
+                const auto push = [&](std::uint8_t before, std::uint8_t after, int extra,
+                                      bool ending = false) {
                     Step added;
                     added.parent = index;
                     added.position = static_cast<std::uint16_t>(next);
@@ -368,24 +551,43 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
                     added.letter = letter;
                     added.before = before;
                     added.after = after;
+                    added.ending = ending;
                     added.cost = cost + extra;
                     steps.push_back(added);
                     open.push({{added.cost + cheapest[next], ++order},
                                static_cast<int>(steps.size() - 1)});
                 };
-                push(0xFF, 0xFF, 0);
-                const bool afterConsonant = index != 0 && IsConsonant(step.letter);
+                if (choice.second != kNoLetter) { // an ending: both letters at once
+                    push(kNoLetter, choice.second, 0, true);
+                    continue;
+                }
+                push(kNoLetter, kNoLetter, 0);
+                const bool afterConsonant = previous >= 0 && IsConsonant(previous);
                 for (std::size_t v = 0; v < vanishingLetters.size(); ++v) {
                     const std::uint8_t vanished = vanishingLetters[v];
                     const int extra = 1 + static_cast<int>(v);
                     if (afterConsonant && MayVanishBefore(vanished, letter))
-                        push(vanished, 0xFF, extra);
+                        push(vanished, kNoLetter, extra);
                     if (next == n && IsConsonant(letter) && MayVanishBefore(vanished, -1))
-                        push(0xFF, vanished, extra);
+                        push(kNoLetter, vanished, extra);
+                }
+                // A letter a context rule leaves out, where that rule's neighbour stands.
+                const int extra = 1 + static_cast<int>(vanishingLetters.size());
+                for (const ContextVanishing& vanishing : contextVanishing) {
+                    if (previous >= 0 && (vanishing.neighbours &
+                                          LetterBit(vanishing.looksAfter ? letter : previous)) != 0)
+                        push(vanishing.letter, kNoLetter, extra);
+                    const bool standsAtEnd = vanishing.looksAfter
+                                                 ? vanishing.atWordEdge
+                                                 : (vanishing.neighbours & LetterBit(letter)) != 0;
+                    if (next == n && standsAtEnd)
+                        push(kNoLetter, vanishing.letter, extra);
                 }
             }
         }
     }
+    if (plain.empty())
+        plain = std::move(unchecked);
     return knownCost >= 0;
 }
 
@@ -430,7 +632,7 @@ Remembered ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
 
     Remembered result{std::u16string(word), false};
     folded = UpperCased(word);
-    const bool capitals = IsWrittenInCapitals(word);
+    const bool capitals = CapitalCount(word) >= 2;
 
     // The word without what trails its last letter or digit (a closing quotation mark may also be
     // a replacement), tried when the whole word reads as no Russian word.
@@ -460,8 +662,11 @@ Remembered ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
         std::optional<bool> english;
         if (!ambiguous)
             english = isEnglish();
-        bool found =
-            Search(word, capitals, hasRussian && (ambiguous || *english), known, several, plain);
+        const bool asked = hasRussian && (ambiguous || *english);
+        int readingsBack = 0;
+        bool found = Search(word, capitals, asked, known, several, plain, readingsBack);
+        // With context rules the readings that give the word back tell whether it was a guess.
+        const bool guessed = forward != nullptr && asked ? readingsBack > 1 : ambiguous;
         if (!found && !english)
             english = isEnglish();
         if (found) {
@@ -470,14 +675,15 @@ Remembered ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
             const std::u16string_view front = word.substr(0, core);
             folded = UpperCased(front);
             std::u16string frontPlain;
-            found =
-                folded.size() == front.size() && BuildLattice(front) &&
-                Search(front, capitals, pathCount[0] > 1 || *english, known, several, frontPlain);
+            int frontReadings = 0;
+            found = folded.size() == front.size() && BuildLattice(front) &&
+                    Search(front, capitals, pathCount[0] > 1 || *english, known, several,
+                           frontPlain, frontReadings);
             if (found)
                 result = {known + std::u16string(word.substr(core)), several};
         }
         if (!found && !*english)
-            result = {std::move(plain), ambiguous};
+            result = {std::move(plain), guessed};
     }
     if (remembered.size() >= kRememberedWords)
         remembered.clear();
@@ -505,7 +711,10 @@ void ReverseRecoder::Impl::ReadLine(std::u16string_view line, std::u16string& ou
 }
 
 ReverseRecoder::ReverseRecoder(const RuleTable& table, ReverseDictionaries dictionaries)
-    : impl_(std::make_unique<Impl>(table, dictionaries)) {}
+    : ReverseRecoder(RecodingRules{table, {}}, dictionaries) {}
+
+ReverseRecoder::ReverseRecoder(const RecodingRules& rules, ReverseDictionaries dictionaries)
+    : impl_(std::make_unique<Impl>(rules, dictionaries)) {}
 
 ReverseRecoder::~ReverseRecoder() = default;
 ReverseRecoder::ReverseRecoder(ReverseRecoder&&) noexcept = default;

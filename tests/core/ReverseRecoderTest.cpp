@@ -35,6 +35,12 @@ RuleTable SchemeRules(std::string_view name) {
     return scheme != nullptr ? MakeSchemeRules(*scheme) : MakeDefaultRules();
 }
 
+RecodingRules SchemeRecodingRules(std::string_view name) {
+    const Scheme* scheme = FindScheme(name);
+    EXPECT_NE(scheme, nullptr) << name;
+    return scheme != nullptr ? MakeSchemeRecodingRules(*scheme) : RecodingRules{};
+}
+
 std::string Utf8(std::u16string_view text) {
     std::string out;
     for (const char16_t unit : text) {
@@ -135,6 +141,93 @@ TEST(ReverseRecoderTest, PrefersReadingsTheDictionaryKnows) {
     }
 }
 
+struct ContextCase {
+    std::string_view scheme;
+    std::u16string_view latin; // as the scheme writes the Cyrillic word, context rules and all
+    std::u16string_view cyrillic;
+    bool capitalWords = false; // the capitals rule that wrote the Latin word
+};
+
+// The dictionary knows the Cyrillic words below and the rivals named in the comments; a context
+// rule's text reads as its letter only where the rule's context holds.
+TEST(ReverseRecoderTest, ReadsContextRulesBack) {
+    const WordList russian = {
+        u"поезд",    u"подъезд",  u"выйти",   u"детский", u"веснушчатый", u"мэр",
+        u"Ёж",       u"съёмка",   u"Елена",   u"Илья",    u"Ильич",       u"синий",
+        u"красный",  u"красны",   u"Сергей",  u"объём",   u"братцы",      u"Брацы",
+        u"Тверская", u"Киевский", u"Вьетнам", u"платье",  u"семья",       u"ЕДА",
+        u"ПОДЪЕЗД",  u"ДЕТСКИЙ",  u"ЕЛЕНА",   u"КРАСНЫЙ", u"КИЕВСКИЙ",    u"БРАТЦЫ",
+    };
+    const ContextCase cases[] = {
+        // "ye" and "yë" at the start of a word and after a vowel or a sign; the middle dot.
+        {"bgn-pcgn", u"Yeda", u"Еда"},
+        {"bgn-pcgn", u"poyezd", u"поезд"},
+        {"bgn-pcgn", u"pod”yezd", u"подъезд"},
+        {"bgn-pcgn", u"Yëzh", u"Ёж"},
+        {"bgn-pcgn", u"s”yëmka", u"съёмка"},
+        {"bgn-pcgn", u"vyyti", u"выйти"},
+        {"bgn-pcgn", u"det·skiy", u"детский"}, // ы after и would be "·y"
+        {"bgn-pcgn", u"vesnush·chatyy", u"веснушчатый"},
+        {"bgn-pcgn", u"m·er", u"мэр"},
+        {"bgn-pcgn", u"YeDA", u"ЕДА"},
+        {"bgn-pcgn", u"YEDA", u"ЕДА", true},
+        {"bgn-pcgn", u"POD”YEZD", u"ПОДЪЕЗД", true},
+        {"bgn-pcgn", u"DET·SKIY", u"ДЕТСКИЙ", true},
+        // "ye" at the start and after a vowel; Ь before a vowel "y"; -ий and -ый "y".
+        {"wikipedia", u"Yelena", u"Елена"},           // Йелена gives it back too
+        {"wikipedia", u"Elektrichka", u"Электричка"}, // Е at the start would be "Ye"
+        {"wikipedia", u"Ilya", u"Илья"},
+        {"wikipedia", u"Ilyich", u"Ильич"},
+        {"wikipedia", u"siny", u"синий"},
+        {"wikipedia", u"krasny", u"красный"}, // before красны, which is a word too
+        {"wikipedia", u"Sergey", u"Сергей"},
+        {"wikipedia", u"obyom", u"объём"}, // Ъ before Ё leaves no trace
+        {"wikipedia", u"Vyetnam", u"Вьетнам"},
+        {"wikipedia", u"platye", u"платье"},
+        {"wikipedia", u"semya", u"семья"},
+        {"wikipedia", u"YELENA", u"ЕЛЕНА", true},
+        {"wikipedia", u"KRASNY", u"КРАСНЫЙ", true},
+        {"wikipedia", u"KrASNY", u"КрАСНЫЙ"}, // the ending's letters in the case of its text
+        // ТЦ "ts"; Ъ and Ь before a vowel "y", Ё after them "o"; -ий, -ый "y".
+        {"mosmetro", u"bratsy", u"братцы"}, // before Брацы, and братсы, which are no words
+        {"mosmetro", u"detsky", u"детский"},
+        {"mosmetro", u"obyom", u"объём"},
+        {"mosmetro", u"Ilyich", u"Ильич"},
+        {"mosmetro", u"Tverskaya", u"Тверская"},
+        {"mosmetro", u"Kievsky", u"Киевский"},
+        {"mosmetro", u"KIEVSKY", u"КИЕВСКИЙ", true},
+        {"mosmetro", u"BRATSY", u"БРАТЦЫ", true},
+        // No reading gives the word back: the plain one.
+        {"bgn-pcgn", u"a·e", u"аэ"},
+    };
+    for (const ContextCase& c : cases) {
+        const RecodingRules rules = SchemeRecodingRules(c.scheme);
+        const std::u16string cyrillic(c.cyrillic);
+        if (c.latin != u"a·e") {
+            const Recoder forward(rules.table, rules.context, RecodeOptions{c.capitalWords});
+            EXPECT_EQ(Utf8(RecodeWholeText(cyrillic, forward)),
+                      Utf8(std::u16string(c.latin) + u"\n"))
+                << c.scheme;
+        }
+        ReverseRecoder recoder(rules, {&russian, nullptr});
+        EXPECT_EQ(Utf8(recoder.ReverseLine(c.latin)), Utf8(c.cyrillic))
+            << c.scheme << " " << Utf8(c.latin);
+    }
+}
+
+// Without a dictionary the context rules alone choose where they can.
+TEST(ReverseRecoderTest, ContextRulesChooseWithoutADictionary) {
+    const ContextCase cases[] = {
+        {"wikipedia", u"Elektrichka, Yelena; poyezd", u"Электричка, Елена; поезд"},
+        {"bgn-pcgn", u"M·ER, det·skiy, Yëzh", u"МЭР, детский, Ёж"},
+        {"gost-779-alt", u"Cirk, czarstvo, CZAR`, Cy`gan", u"Цирк, царство, ЦАРЬ, Цыган"},
+    };
+    for (const ContextCase& c : cases) {
+        ReverseRecoder recoder(SchemeRecodingRules(c.scheme));
+        EXPECT_EQ(Utf8(recoder.ReverseLine(c.latin)), Utf8(c.cyrillic)) << c.scheme;
+    }
+}
+
 TEST(ReverseRecoderTest, GuessedWordsAreNamedByTheirPlaceInTheResult) {
     const WordList russian = {u"все", u"всё", u"это"};
     ReverseRecoder recoder(SchemeRules("icao-9303"), {&russian, nullptr});
@@ -221,10 +314,13 @@ std::u16string RandomRussianWord(std::mt19937& random) {
             word.push_back(random() % 2 == 0 ? u'ь' : u'ъ');
         word.push_back(kVowels[random() % kVowels.size()]);
     }
-    if (random() % 3 == 0)
+    // A sign follows a consonant only, as in Russian: gost-779-alt writes Э as "e`", as it
+    // would write Е with a Ь after it.
+    if (random() % 3 == 0) {
         word.push_back(kConsonants[random() % kConsonants.size()]);
-    if (random() % 5 == 0)
-        word.push_back(u'ь');
+        if (random() % 5 == 0)
+            word.push_back(u'ь');
+    }
     switch (random() % 3) {
     case 0:
         break;
@@ -244,10 +340,10 @@ TEST(ReverseRecoderTest, ReversibleSchemesGiveTheTextBack) {
     static constexpr std::u16string_view kBetween[] = {u" ", u", ", u".\n", u" — ", u" 42 ",
                                                        u"«", u"» ", u"\t",  u"-",   u"!\r\n"};
     std::mt19937 random(20261216);
-    for (const std::string_view name : {"iso-9"}) {
-        const RuleTable rules = SchemeRules(name);
+    for (const std::string_view name : {"iso-9", "gost-779-alt"}) {
+        const RecodingRules rules = SchemeRecodingRules(name);
         for (const bool capitals : {false, true}) {
-            const Recoder forward(rules, RecodeOptions{capitals});
+            const Recoder forward(rules.table, rules.context, RecodeOptions{capitals});
             ReverseRecoder reverse(rules);
             for (int round = 0; round < 300; ++round) {
                 std::u16string text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "miravesk/ContextRules.h"
 #include "miravesk/RuleTable.h"
 #include "miravesk/SpellingDictionary.h"
 #include "miravesk/WholeText.h"
@@ -28,21 +29,27 @@ struct GuessedWord {
     friend bool operator==(const GuessedWord&, const GuessedWord&) = default;
 };
 
-// Reads Latin text back into Cyrillic by a rule table: the replacements are found longest first,
-// case-blind, and each letter takes the case of the Latin text it came from (SHCHUKA, Shchuka and
-// shchuka all come back); a replacement without case, such as an apostrophe, takes the case of
-// its word. Where a word has several readings (two letters share a replacement, a letter has none)
-// the reading the Russian dictionary knows wins; among several known ones, the one with the
-// fewest departures from the plain reading, the ordinary letter before the rare one (Е before Ё
+// Reads Latin text back into Cyrillic by a scheme's rules: the replacements are found longest
+// first, case-blind, and each letter takes the case of the Latin text it came from (SHCHUKA,
+// Shchuka and shchuka all come back); a replacement without case, such as an apostrophe, takes the
+// case of its word. Where a word has several readings (two letters share a replacement, a letter
+// has none) the reading the Russian dictionary knows wins; among several known ones, the one with
+// the fewest departures from the plain reading, the ordinary letter before the rare one (Е before Ё
 // before Э). A word that holds a character no replacement writes stays as it is, and so does a word
 // with no known Russian reading that the English dictionary knows. Everything between words
 // passes unchanged.
+//
+// With context rules, each rule's text is one more reading of its letter (of both letters, for an
+// ending), and a reading counts only where recoding it forward gives the word back, so that
+// "ye" reads as Е at the start of a word and not after a consonant; where no reading does, the
+// word takes its plain reading.
 //
 // The dictionary is asked about a bounded number of readings per word, and words already read
 // are remembered (a bounded number of them), so no input can make it slow or large.
 class ReverseRecoder {
 public:
     explicit ReverseRecoder(const RuleTable& table, ReverseDictionaries dictionaries = {});
+    explicit ReverseRecoder(const RecodingRules& rules, ReverseDictionaries dictionaries = {});
     ~ReverseRecoder();
     ReverseRecoder(ReverseRecoder&&) noexcept;
     ReverseRecoder& operator=(ReverseRecoder&&) noexcept;
