@@ -247,7 +247,7 @@ int Run(int& argc, char** argv) {
         ReportWarning(QStringLiteral("--reverse"),
                       QStringLiteral("no Russian dictionary (ru_RU, Debian's hunspell-ru); words "
                                      "are read without it"));
-    ReverseRecoder reverse(rules->table, {dictionaries.russian.get(), dictionaries.english.get()});
+    ReverseRecoder reverse(*rules, {dictionaries.russian.get(), dictionaries.english.get()});
     if (request->action == Request::Action::Clipboard)
         return ReverseClipboard(argc, argv, reverse);
     StreamSettings settings;

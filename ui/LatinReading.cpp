@@ -4,7 +4,7 @@
 
 namespace miravesk {
 
-LatinReading::Result LatinReading::Read(const QPlainTextEdit& pane, const RuleTable& rules) {
+LatinReading::Result LatinReading::Read(const QPlainTextEdit& pane, const RecodingRules& rules) {
     if (!loaded_) {
         russian_ = HunspellDictionary::Load("ru_RU");
         english_ = HunspellDictionary::Load("en_US");

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "miravesk/ContextRules.h"
 #include "miravesk/HunspellDictionary.h"
 #include "miravesk/ReverseRecoder.h"
-#include "miravesk/RuleTable.h"
 
 #include <QString>
 
@@ -25,14 +25,15 @@ public:
         bool withoutDictionary = false; // no Russian dictionary is installed
     };
 
-    // The pane's text read back by these rules, by the lines Recode takes.
-    Result Read(const QPlainTextEdit& pane, const RuleTable& rules);
+    // The pane's text read back by these rules, context rules included, by the lines Recode
+    // takes.
+    Result Read(const QPlainTextEdit& pane, const RecodingRules& rules);
 
 private:
     bool loaded_ = false;
     std::unique_ptr<HunspellDictionary> russian_;
     std::unique_ptr<HunspellDictionary> english_;
-    std::optional<RuleTable> rules_;
+    std::optional<RecodingRules> rules_;
     std::unique_ptr<ReverseRecoder> recoder_;
 };
 

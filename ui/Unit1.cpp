@@ -538,7 +538,8 @@ void TForm1::ReverseText() {
     LongWork work(*this, QStringLiteral("Чтение из латиницы…"));
     if (!latinReading_)
         latinReading_ = std::make_unique<LatinReading>();
-    const LatinReading::Result result = latinReading_->Read(*Memo1, ActiveRules);
+    const LatinReading::Result result =
+        latinReading_->Read(*Memo1, RecodingRules{ActiveRules, ActiveChoices.context});
     work.Finish(result.text.size());
     ShowResult(result.text);
     leftovers_->MarkWords(result.guesses);

@@ -39,6 +39,23 @@ TEST_F(BatchReverseTest, ReadsTheRulesFileAndTheEncodingsGiven) {
     EXPECT_EQ(run.out, QByteArray(koi8.encode(QStringLiteral("Щука, ЖУК"))));
 }
 
+// The context rules of the scheme or the rules file read back too: "ye" is Е at the start of a
+// word and after a vowel or a sign, the middle dot parts letters, -ий and -ый are "y".
+TEST_F(BatchReverseTest, ReadsTheContextRulesOfTheSchemeAndOfARulesFile) {
+    const BatchRun scheme =
+        Run({"-r", "--scheme", "bgn-pcgn"},
+            Utf8(u8"Yelena, poyezd i pod\u201Dyezd.\nM\u00B7ER DET\u00B7SKIY Y\u00EBzh"));
+    EXPECT_EQ(scheme.exitCode, 0) << scheme.err.constData();
+    EXPECT_EQ(scheme.out, Utf8(u8"Елена, поезд и подъезд.\nМЭР ДЕТСКИЙ Ёж"));
+
+    const QString rules =
+        WriteFile(QStringLiteral("rules.txt"),
+                  Utf8(u8"Й=Y\nй=y\nЫ=Y\nы=y\n-ый=y\nе после аоу, в начале слова=ye\n"));
+    const BatchRun file = Run({"-r", "--rules", rules}, "Yeda, Novy poyezd, Novye Elki");
+    EXPECT_EQ(file.exitCode, 0) << file.err.constData();
+    EXPECT_EQ(file.out, Utf8(u8"Еда, Новый поезд, Новые Элки"));
+}
+
 TEST_F(BatchReverseTest, OptionsThatMakeNoSenseBackwardsAreRefused) {
     const QList<QStringList> commandLines = {
         {"-r", "--caps"},         {"-r", "--no-caps"}, {"-r", "--detect"},

@@ -73,6 +73,24 @@ private slots:
         QVERIFY(MarkedTexts(*w).isEmpty());
     }
 
+    // The rules in force include their context rules, and a change of those alone is seen.
+    void readsBackWithTheContextRulesInForce() {
+        auto w = folder_->OpenWindow();
+        const Scheme& wikipedia = *FindScheme("wikipedia");
+        ActiveRules = MakeSchemeRules(wikipedia);
+        ActiveChoices.context = MakeSchemeContext(wikipedia);
+        w->Focus(w->memo1);
+        w->memo1->setPlainText(QStringLiteral("Yelena, Elektrichka, Ilyich"));
+        QTest::keyClick(w->form.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->memo2->toPlainText(), QStringLiteral("Елена, Электричка, Ильич\n"));
+
+        ActiveChoices.context = {};
+        w->Action("FromLatin1")->trigger();
+        const QString withoutContext = w->memo2->toPlainText();
+        QVERIFY2(!withoutContext.startsWith(QStringLiteral("Елена")), qPrintable(withoutContext));
+        QVERIFY2(!withoutContext.endsWith(QStringLiteral("Ильич\n")), qPrintable(withoutContext));
+    }
+
 private:
     std::unique_ptr<TestFolder> folder_;
 };
