@@ -21,8 +21,8 @@ struct StreamSettings {
     // text in the encoding found is left alone. Set: the user's word, doubt or not.
     std::optional<Encoding> from;
     Encoding to = Encoding::Utf8;
-    // Blocks end only between words, so that a word in capitals is always seen whole (needed
-    // when the recoder puts capital words in capitals).
+    // Blocks end only between words, so that a word is always seen whole (needed when the
+    // recoder puts capital words in capitals or has rules that look at a letter's neighbours).
     bool wholeWords = false;
     // When set, the input is Latin text read back into Cyrillic by this, instead of recoded;
     // blocks then end only between its words.

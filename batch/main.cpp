@@ -239,7 +239,7 @@ int Run(int& argc, char** argv) {
         if (request->action == Request::Action::Clipboard)
             return RecodeClipboard(argc, argv, recoder);
         StreamSettings settings;
-        settings.wholeWords = capitalWords;
+        settings.wholeWords = capitalWords || !rules->context.empty();
         return RecodeFiles(*request, recoder, settings);
     }
     const Dictionaries dictionaries;

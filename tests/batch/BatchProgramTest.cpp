@@ -559,6 +559,25 @@ TEST_F(BatchStreamingTest, CapitalWordsAcrossBlockEdges) {
     EXPECT_TRUE(Run({"--caps"}, input).out.endsWith(QByteArray("ZH").repeated(100) + '\n'));
 }
 
+// Rules that look at a letter's neighbours see them across the edges of reads too: "бе" cut by
+// each read edge is "be", never "bye" as at the start of a word; in UTF-8 and in Windows-1251.
+TEST_F(BatchStreamingTest, ContextRulesSeeNeighboursAcrossBlockEdges) {
+    for (const char* encoding : {"UTF-8", "windows-1251"}) {
+        const int letterBytes = QByteArrayView(encoding) == "UTF-8" ? 2 : 1;
+        QByteArray input = Encode(QStringLiteral("Щука"), encoding);
+        QByteArray expectedAfterFirstWord;
+        for (const qsizetype edge : {qsizetype{256} * 1024, qsizetype{512} * 1024}) {
+            const QByteArray space(edge - letterBytes - input.size(), ' ');
+            input += space + Encode(QStringLiteral("бе"), encoding);
+            expectedAfterFirstWord += space + "be";
+        }
+        const QString path = WriteFile(QStringLiteral("edges.txt"), input + '\n');
+        const BatchRun run = Run({"--scheme", "wikipedia", "--no-caps", "-f", encoding, path});
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_EQ(run.out.sliced(run.out.indexOf(' ')), expectedAfterFirstWord + '\n') << encoding;
+    }
+}
+
 TEST_F(BatchStreamingTest, MegabytesOfTextComeOutWhole) {
     QByteArray input;
     const QByteArray line = Utf8(u8"Съешь же ещё этих мягких французских булок, да выпей чаю.\r\n");
