@@ -4,10 +4,12 @@
 
 #include "miravesk/FileSystemCalls.h"
 #include "miravesk/Utf.h"
+#include "miravesk/Utf8Recoder.h"
 #include "miravesk/Words.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,9 @@ constexpr qsizetype kReadBlockBytes = 256 * 1024;
 // A word longer than this (in UTF-16 units) is cut all the same, so that memory stays bounded;
 // no text of words is anywhere near it.
 constexpr std::size_t kLongestWholeWord = 4 * 1024 * 1024;
+
+// The bytes of U+FFFD, which stands for input bytes that are not valid.
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 // While the encoding is still to be judged, this long without a byte is a pause in the input,
 // and the judgement is made on what has come.
@@ -61,32 +66,33 @@ private:
 };
 
 // Counts line breaks as the window's Open does: CR LF, a lone CR and a lone LF each count once.
-// A CR at the end of one piece and an LF at the start of the next make one break.
+// A CR at the end of one piece and an LF at the start of the next make one break. The pieces are
+// UTF-16 text or UTF-8 bytes, whose line breaks are the same.
 class LineCounter {
 public:
-    void Add(std::u16string_view text) {
+    template <typename Char> void Add(std::basic_string_view<Char> text) {
         if (text.empty())
             return;
         // One pass that the compiler vectorises; CRs are rare enough to take the slow way.
         qint64 lineFeeds = 0;
         qint64 carriageReturns = 0;
-        for (const char16_t unit : text) {
-            lineFeeds += unit == u'\n';
-            carriageReturns += unit == u'\r';
+        for (const Char unit : text) {
+            lineFeeds += unit == Char('\n');
+            carriageReturns += unit == Char('\r');
         }
         if (carriageReturns == 0) {
-            breaks_ += lineFeeds - (lastWasCr_ && text.front() == u'\n' ? 1 : 0);
+            breaks_ += lineFeeds - (lastWasCr_ && text.front() == Char('\n') ? 1 : 0);
         } else {
-            for (const char16_t unit : text) {
-                if (unit == u'\r' || (unit == u'\n' && !lastWasCr_))
+            for (const Char unit : text) {
+                if (unit == Char('\r') || (unit == Char('\n') && !lastWasCr_))
                     ++breaks_;
-                lastWasCr_ = unit == u'\r';
+                lastWasCr_ = unit == Char('\r');
             }
         }
-        lastWasCr_ = text.back() == u'\r';
+        lastWasCr_ = text.back() == Char('\r');
     }
     // The line that the next character is on, with `before` still to come.
-    qint64 LineAfter(std::u16string_view before) const {
+    template <typename Char> qint64 LineAfter(std::basic_string_view<Char> before) const {
         LineCounter counter = *this;
         counter.Add(before);
         return counter.breaks_ + 1;
@@ -120,6 +126,26 @@ private:
     QString error_;
 };
 
+// The UTF-16 units that the whole characters at the start of UTF-8 text decode to, and the
+// bytes they take; a character cut at the end is left out.
+struct WholeCharacters {
+    std::size_t units = 0;
+    std::size_t bytes = 0;
+};
+
+WholeCharacters Utf16UnitsOfWholeCharacters(std::string_view text) {
+    WholeCharacters whole;
+    while (whole.bytes < text.size()) {
+        const Utf8Character character = ReadUtf8Character(text, whole.bytes);
+        if (character.kind == Utf8Character::Kind::Cut)
+            break;
+        whole.units +=
+            character.kind == Utf8Character::Kind::Valid && character.length == 4 ? 2 : 1;
+        whole.bytes += character.length;
+    }
+    return whole;
+}
+
 StreamOutcome InputFailure(QString reason) {
     return StreamOutcome{StreamOutcome::Status::InputFailed, std::move(reason)};
 }
@@ -136,13 +162,20 @@ public:
         : recoder_(recoder), reader_(settings.from), encoder_(MakeBlockEncoder(settings.to)),
           to_(settings.to), wholeWords_(settings.wholeWords),
           trustEncoding_(settings.from || settings.reverse != nullptr), reverse_(settings.reverse),
-          guessed_(settings.guessed), sink_(sink) {}
+          guessed_(settings.guessed), sink_(sink),
+          utf8_(settings.to == Encoding::Utf8 && settings.reverse == nullptr ? settings.utf8
+                                                                             : nullptr) {}
 
     // Reads, recodes and writes the next bytes; `atEnd` when no more follow.
     std::optional<StreamOutcome> Take(QByteArrayView bytes, bool atEnd) {
+        if (utf8Input_)
+            return TakeUtf8(bytes, atEnd);
         const std::size_t before = text_.size();
         NoteReplacement(reader_.Read(bytes, atEnd, text_), before);
-        return Flush(atEnd);
+        std::optional<StreamOutcome> failure = Flush(atEnd);
+        if (!failure && !atEnd)
+            TryUtf8Input();
+        return failure;
     }
 
     // The input has paused: whatever waits for the encoding's judgement goes out now.
@@ -152,7 +185,7 @@ public:
         return Flush(false);
     }
 
-    bool Holding() const { return reader_.Holding(); }
+    bool Holding() const { return !utf8Input_ && reader_.Holding(); }
 
 private:
     void NoteReplacement(const TextReader::Step& step, std::size_t before) {
@@ -163,7 +196,7 @@ private:
     }
 
     StreamOutcome ReplacementFailure() const {
-        const qint64 bytes = reader_.Verdict().replacedBytes;
+        const qint64 bytes = reader_.Verdict().replacedBytes + utf8ReplacedBytes_;
         return InputFailure(
             QStringLiteral("line %1: not valid %2 (%3 %4 replaced with U+FFFD)")
                 .arg(*firstReplacementLine_)
@@ -217,10 +250,75 @@ private:
         for (const GuessedWord& guess : guesses_) {
             lines.Add(std::u16string_view(readBack_).substr(counted, guess.start - counted));
             counted = guess.start;
-            guessed_(lines.LineAfter({}),
+            guessed_(lines.LineAfter(std::u16string_view()),
                      std::u16string_view(readBack_).substr(guess.start, guess.length));
         }
-        resultLines_.Add(readBack_);
+        resultLines_.Add(std::u16string_view(readBack_));
+    }
+
+    // Once the reader has judged the input to be UTF-8, and the output is UTF-8 too, the rest of
+    // the input goes straight through the UTF-8 recoder; the text that waits for the rest of its
+    // word goes back into bytes.
+    void TryUtf8Input() {
+        if (utf8_ == nullptr || !reader_.Decided())
+            return;
+        const std::optional<QByteArray> held = reader_.ReleaseUtf8();
+        if (!held)
+            return;
+        const std::optional<std::string> waiting = Utf16ToUtf8(text_.view());
+        waitingBytes_ = waiting.value_or(std::string()); // decoded text never holds a lone half
+        waitingBytes_.append(held->constData(), static_cast<std::size_t>(held->size()));
+        text_.Clear();
+        utf8Input_ = true;
+    }
+
+    std::optional<StreamOutcome> TakeUtf8(QByteArrayView bytes, bool atEnd) {
+        waitingBytes_.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        const std::string_view waiting(waitingBytes_);
+        const std::size_t cut = atEnd ? waiting.size() : CutPointUtf8(waiting);
+        const std::string_view ready = waiting.substr(0, cut);
+
+        encoded_.resize(0);
+        std::size_t done = 0;
+        while (done < ready.size()) {
+            const std::string_view rest = ready.substr(done);
+            const qsizetype used = encoded_.size();
+            encoded_.resize(used + static_cast<qsizetype>(utf8_->BufferSizeFor(rest.size())));
+            const Utf8Recoder::Result result = utf8_->RecodeInto(rest, encoded_.data() + used);
+            encoded_.resize(result.end - encoded_.constData());
+            done += result.consumed;
+            if (!result.invalid && !atEnd && done < ready.size())
+                break; // a character cut at the end waits for its other bytes
+            if (done == ready.size())
+                break;
+            // As the reader does: one U+FFFD for the longest start of a character, or one byte.
+            const std::size_t length =
+                static_cast<std::size_t>(ReadUtf8Character(ready, done).length);
+            if (!firstReplacementLine_)
+                firstReplacementLine_ = lines_.LineAfter(ready.substr(0, done));
+            utf8ReplacedBytes_ += static_cast<qint64>(length);
+            encoded_.append(kReplacementUtf8.data(), kReplacementUtf8.size());
+            done += length;
+        }
+        if (const std::optional<QString> failure = sink_(encoded_.constData(), encoded_.size()))
+            return StreamOutcome{StreamOutcome::Status::OutputFailed, *failure};
+        if (!firstReplacementLine_)
+            lines_.Add(ready.substr(0, done));
+        waitingBytes_.erase(0, done);
+        if (atEnd && firstReplacementLine_)
+            return ReplacementFailure();
+        return std::nullopt;
+    }
+
+    // Where the UTF-8 text ready in this block ends, as CutPoint finds it for the same text.
+    std::size_t CutPointUtf8(std::string_view text) const {
+        if (!wholeWords_)
+            return text.size(); // the recoder leaves a cut character waiting
+        const std::size_t wordBreak = LastWordBreakUtf8(text);
+        if (wordBreak > 0 || text.size() < kLongestWholeWord ||
+            Utf16UnitsOfWholeCharacters(text).units < kLongestWholeWord)
+            return wordBreak;
+        return Utf16UnitsOfWholeCharacters(text).bytes;
     }
 
     // Where this block's text ends; the rest waits for the next block.
@@ -252,6 +350,10 @@ private:
     std::u16string readBack_;
     std::vector<GuessedWord> guesses_;
     LineCounter resultLines_;
+    const Utf8Recoder* utf8_;
+    bool utf8Input_ = false;
+    std::string waitingBytes_; // UTF-8 input that waits for the rest of its word or character
+    qint64 utf8ReplacedBytes_ = 0;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "miravesk/Recoder.h"
 #include "miravesk/ReverseRecoder.h"
 #include "miravesk/TextReader.h"
+#include "miravesk/Utf8Recoder.h"
 
 #include <QFile>
 #include <QString>
@@ -24,6 +25,10 @@ struct StreamSettings {
     // Blocks end only between words, so that a word is always seen whole (needed when the
     // recoder puts capital words in capitals or has rules that look at a letter's neighbours).
     bool wholeWords = false;
+    // When set, and the input is UTF-8 (found or given) and so is the output, the input is
+    // recoded by this straight from its bytes; it must recode as `recoder` does. The bytes
+    // written are the same either way.
+    const Utf8Recoder* utf8 = nullptr;
     // When set, the input is Latin text read back into Cyrillic by this, instead of recoded;
     // blocks then end only between its words.
     ReverseRecoder* reverse = nullptr;

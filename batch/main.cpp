@@ -10,6 +10,7 @@
 #include "miravesk/Recoder.h"
 #include "miravesk/ReverseRecoder.h"
 #include "miravesk/Schemes.h"
+#include "miravesk/Utf8Recoder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -238,8 +239,12 @@ int Run(int& argc, char** argv) {
     if (!request->reverse) {
         if (request->action == Request::Action::Clipboard)
             return RecodeClipboard(argc, argv, recoder);
+        const std::optional<Utf8Recoder> utf8 =
+            rules->context.empty() ? Utf8Recoder::Make(rules->table, RecodeOptions{capitalWords})
+                                   : std::nullopt;
         StreamSettings settings;
         settings.wholeWords = capitalWords || !rules->context.empty();
+        settings.utf8 = utf8 ? &*utf8 : nullptr;
         return RecodeFiles(*request, recoder, settings);
     }
     const Dictionaries dictionaries;

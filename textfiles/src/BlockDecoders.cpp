@@ -102,6 +102,14 @@ public:
         return replaced.Done(o);
     }
 
+    std::optional<QByteArray> ReleaseUtf8() override {
+        if (atStart_)
+            return std::nullopt;
+        QByteArray held(pending_, pendingSize_);
+        pendingSize_ = 0;
+        return held;
+    }
+
 private:
     // Keeps the bytes of a cut character for the next block.
     Result Hold(const unsigned char* from, const unsigned char* end, char16_t* o,

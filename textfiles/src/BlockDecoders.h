@@ -2,6 +2,7 @@
 
 #include "miravesk/Encodings.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
 
@@ -29,6 +30,11 @@ public:
     };
     // `atEnd`: no bytes follow, so a cut character is replaced too.
     virtual Result Decode(QByteArrayView bytes, bool atEnd, char16_t* out) = 0;
+
+    // A UTF-8 decoder past the input's first bytes stops and hands back the bytes of a character
+    // cut at the end of the last block; nothing from any other decoder, or while a byte-order
+    // mark may still be cut.
+    virtual std::optional<QByteArray> ReleaseUtf8() { return std::nullopt; }
 };
 
 // `atStart`: the first block is the start of the input, where a byte-order mark is dropped.

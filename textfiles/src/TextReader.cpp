@@ -77,6 +77,12 @@ void TextReader::Take(QByteArrayView bytes, bool atEnd, bool judgeNow, Progress&
     }
 }
 
+std::optional<QByteArray> TextReader::ReleaseUtf8() {
+    if (phase_ != Phase::Decoding || verdict_.encoding != Encoding::Utf8)
+        return std::nullopt;
+    return decoder_->ReleaseUtf8();
+}
+
 // Decides the encoding from the held bytes and hands them back for the phase it chose.
 QByteArray TextReader::JudgeHeld(bool atEnd) {
     QByteArray bytes = std::exchange(held_, QByteArray());

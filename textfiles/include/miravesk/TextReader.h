@@ -82,6 +82,12 @@ public:
 
     const ReadingVerdict& Verdict() const { return verdict_; }
 
+    // Once the input is being decoded as UTF-8 past its first bytes (a byte-order mark dropped),
+    // a caller that takes UTF-8 as it stands may read the rest itself: the reader stops and
+    // hands back the bytes of a character that the last block cut, which open what follows.
+    // Nothing in any other case, and the reader goes on as before.
+    std::optional<QByteArray> ReleaseUtf8();
+
 private:
     enum class Phase { Judging, AsciiHead, Decoding };
     struct Progress {
