@@ -57,10 +57,6 @@ std::u32string_view TrimBlanks(std::u32string_view text) {
     return text;
 }
 
-SchemeFileError ErrorAt(int line, std::string_view what) {
-    return {line, "Строка " + std::to_string(line) + ": " + std::string(what)};
-}
-
 std::string Quoted(std::string_view text) {
     return "«" + std::string(text) + "»";
 }
@@ -89,13 +85,72 @@ constexpr std::string_view kRuleForms =
     " Правило пишется так: «е после аеиоуэюяъь, в начале слова=ye», «ь перед аоу=y», "
     "«й в конце слова=i» или «-ий=y».";
 
-// A context rule's left side and its text, read into `rules`; a message when it is not one.
-std::optional<std::string> ReadContextRule(std::u32string_view left, std::u32string_view text,
-                                           ContextRules& rules) {
-    const std::string written = Quoted(Utf8Of(left));
+// The window's Russian wording of a fault.
+std::string RussianMessage(const SchemeFileError& error) {
+    const std::string subject = Quoted(error.subject);
+    std::string what;
+    switch (error.fault) {
+    case SchemeFileFault::NotUtf8:
+        what = "текст не в кодировке UTF-8. Сохраните файл в UTF-8.";
+        break;
+    case SchemeFileFault::NotLetterLine:
+        what = "ожидается строка вида «буква=замена», например «Щ=Shch».";
+        break;
+    case SchemeFileFault::NotRussianLetter:
+        what = subject + " — не русская буква. Слева от «=» должна стоять одна буква от А до Я "
+                         "(или от а до я).";
+        break;
+    case SchemeFileFault::LetterGivenTwice:
+        what =
+            "буква " + subject + " уже задана в строке " + std::to_string(error.earlierLine) + ".";
+        break;
+    case SchemeFileFault::CarriageReturn:
+        what = "в замене для буквы " + subject +
+               " стоит возврат каретки (CR): замена должна умещаться в одной строке.";
+        break;
+    case SchemeFileFault::ReplacementTooLong:
+        what =
+            "замена для буквы " + subject + " длиннее пяти символов: " + Quoted(error.text) + ".";
+        break;
+    case SchemeFileFault::RuleTextTooLong:
+        what =
+            "замена в правиле " + subject + " длиннее пяти символов: " + Quoted(error.text) + ".";
+        break;
+    case SchemeFileFault::EndingNotTwoLetters:
+        what = "окончание " + subject + " — не две русские буквы." + std::string(kRuleForms);
+        break;
+    case SchemeFileFault::RuleNotRussianLetter:
+        what = Quoted(error.text) + " в правиле " + subject + " — не русская буква.";
+        break;
+    case SchemeFileFault::UnknownRule:
+        what = "непонятное правило " + subject + "." + std::string(kRuleForms);
+        break;
+    case SchemeFileFault::RuleLooksBothWays:
+        what = "правило " + subject +
+               " смотрит и на букву до, и на букву после; каждое правило — только на одну.";
+        break;
+    }
+    return "Строка " + std::to_string(error.line) + ": " + what;
+}
+
+SchemeFileError ErrorAt(int line, SchemeFileFault fault, std::string subject = {},
+                        std::string text = {}, int earlierLine = 0) {
+    SchemeFileError error{line, fault, std::move(subject), std::move(text), earlierLine, {}};
+    error.message = RussianMessage(error);
+    return error;
+}
+
+// A fault of a context rule, before its line is known.
+struct RuleFault {
+    SchemeFileFault fault;
+    std::string text;
+};
+
+// A context rule's left side and its text, read into `rules`; the fault when it is not one.
+std::optional<RuleFault> ReadContextRule(std::u32string_view left, std::u32string_view text,
+                                         ContextRules& rules) {
     if (text.size() > kRuleMaxChars)
-        return "замена в правиле " + written + " длиннее пяти символов: " + Quoted(Utf8Of(text)) +
-               ".";
+        return RuleFault{SchemeFileFault::RuleTextTooLong, Utf8Of(text)};
     RuleTable scratch;
     SetRuleText(scratch, 0, ToUtf16(text));
     const RuleText ruleText = scratch.texts[0];
@@ -107,7 +162,7 @@ std::optional<std::string> ReadContextRule(std::u32string_view left, std::u32str
         const std::optional<LetterIndex> second =
             letters.size() == 2 ? RussianLetter(letters[1]) : std::nullopt;
         if (!first || !second)
-            return "окончание " + written + " — не две русские буквы." + std::string(kRuleForms);
+            return RuleFault{SchemeFileFault::EndingNotTwoLetters, {}};
         rules.endings.push_back({*first, *second, ruleText});
         return std::nullopt;
     }
@@ -131,20 +186,19 @@ std::optional<std::string> ReadContextRule(std::u32string_view left, std::u32str
                     continue;
                 const std::optional<LetterIndex> letter = RussianLetter(cp);
                 if (!letter)
-                    return Quoted(Utf8Of(std::u32string(1, cp))) + " в правиле " + written +
-                           " — не русская буква.";
+                    return RuleFault{SchemeFileFault::RuleNotRussianLetter,
+                                     Utf8Of(std::u32string(1, cp))};
                 rule.neighbours |= LetterBit(*letter);
             }
         } else {
-            return "непонятное правило " + written + "." + std::string(kRuleForms);
+            return RuleFault{SchemeFileFault::UnknownRule, {}};
         }
         if (after && *after != clauseAfter)
-            return "правило " + written +
-                   " смотрит и на букву до, и на букву после; каждое правило — только на одну.";
+            return RuleFault{SchemeFileFault::RuleLooksBothWays, {}};
         after = clauseAfter;
     }
     if (!after)
-        return "непонятное правило " + written + "." + std::string(kRuleForms);
+        return RuleFault{SchemeFileFault::UnknownRule, {}};
     (*after ? rules.afterLetter : rules.beforeLetter).push_back(rule);
     return std::nullopt;
 }
@@ -264,7 +318,7 @@ SchemeFileRulesResult ParseSchemeFileWithContext(std::string_view bytes) {
 
         const std::optional<std::u32string> decoded = DecodeUtf8(raw);
         if (!decoded)
-            return ErrorAt(lineNumber, "текст не в кодировке UTF-8. Сохраните файл в UTF-8.");
+            return ErrorAt(lineNumber, SchemeFileFault::NotUtf8);
         const std::u32string_view line = *decoded;
         const std::u32string_view content = TrimBlanks(line);
         if (content.empty() || content.front() == U'#')
@@ -275,28 +329,26 @@ SchemeFileRulesResult ParseSchemeFileWithContext(std::string_view bytes) {
                                                ? std::u32string_view{}
                                                : TrimBlanks(line.substr(0, equals));
         if (IsContextRule(letter)) {
-            if (const std::optional<std::string> fault =
+            if (std::optional<RuleFault> fault =
                     ReadContextRule(letter, line.substr(equals + 1), context))
-                return ErrorAt(lineNumber, *fault);
+                return ErrorAt(lineNumber, fault->fault, Utf8Of(letter), std::move(fault->text));
             continue;
         }
         if (letter.empty()) {
-            return ErrorAt(lineNumber, "ожидается строка вида «буква=замена», например «Щ=Shch».");
+            return ErrorAt(lineNumber, SchemeFileFault::NotLetterLine);
         }
         const std::optional<SlotIndex> slot =
             letter.size() == 1 && letter.front() < 0x10000
                 ? SlotOfUnicode(static_cast<char16_t>(letter.front()))
                 : std::nullopt;
         if (!slot) {
-            return ErrorAt(lineNumber, Quoted(Utf8Of(letter)) +
-                                           " — не русская буква. Слева от «=» должна стоять "
-                                           "одна буква от А до Я (или от а до я).");
+            return ErrorAt(lineNumber, SchemeFileFault::NotRussianLetter, Utf8Of(letter));
         }
         const std::string letterText = Utf8Of(letter);
         int& firstLine = givenOnLine[static_cast<std::size_t>(*slot)];
         if (firstLine != 0) {
-            return ErrorAt(lineNumber, "буква " + Quoted(letterText) + " уже задана в строке " +
-                                           std::to_string(firstLine) + ".");
+            return ErrorAt(lineNumber, SchemeFileFault::LetterGivenTwice, letterText, {},
+                           firstLine);
         }
         firstLine = lineNumber;
 
@@ -304,13 +356,11 @@ SchemeFileRulesResult ParseSchemeFileWithContext(std::string_view bytes) {
         // A CR left after the line break's own (CR CR LF) would slip into the replacement; the
         // saving side refuses such a replacement, so the reading side does too.
         if (text.find(U'\r') != std::u32string_view::npos) {
-            return ErrorAt(lineNumber, "в замене для буквы " + Quoted(letterText) +
-                                           " стоит возврат каретки (CR): замена должна "
-                                           "умещаться в одной строке.");
+            return ErrorAt(lineNumber, SchemeFileFault::CarriageReturn, letterText);
         }
         if (text.size() > kRuleMaxChars) {
-            return ErrorAt(lineNumber, "замена для буквы " + Quoted(letterText) +
-                                           " длиннее пяти символов: " + Quoted(Utf8Of(text)) + ".");
+            return ErrorAt(lineNumber, SchemeFileFault::ReplacementTooLong, letterText,
+                           Utf8Of(text));
         }
         SetRuleText(table, *slot, ToUtf16(text));
     }

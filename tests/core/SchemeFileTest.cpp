@@ -123,6 +123,7 @@ struct BadFileCase {
     std::string file;
     int line;
     std::string messagePart;
+    SchemeFileFault fault;
 };
 
 class SchemeFileErrors : public testing::TestWithParam<BadFileCase> {};
@@ -135,38 +136,79 @@ TEST_P(SchemeFileErrors, NameTheLineAndTheFault) {
     EXPECT_TRUE(error->message.starts_with("Строка " + std::to_string(GetParam().line) + ": "))
         << error->message;
     EXPECT_NE(error->message.find(GetParam().messagePart), std::string::npos) << error->message;
+    EXPECT_EQ(error->fault, GetParam().fault) << error->message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchemeFileErrors,
-    testing::Values(BadFileCase{"Щ=Shch\nЖ\n", 2, "«буква=замена»"},
-                    BadFileCase{"=x\n", 1, "«буква=замена»"},
-                    BadFileCase{"# a\n\n  =x\n", 3, "«буква=замена»"},
-                    BadFileCase{"Q=x\n", 1, "«Q» — не русская буква"},
-                    BadFileCase{"ЩЖ=x\n", 1, "«ЩЖ» — не русская буква"},
-                    BadFileCase{"Є=Je\n", 1, "«Є» — не русская буква"},
-                    BadFileCase{"Щ=abcdef\n", 1, "длиннее пяти символов: «abcdef»"},
-                    BadFileCase{"Щ=😀😀😀😀😀😀", 1, "длиннее пяти"},
-                    BadFileCase{"Щ=a\nЖ=b\r\nЩ=c\n", 3, "буква «Щ» уже задана в строке 1"},
-                    BadFileCase{"# ok\nЩ=\xFF\n", 2, "UTF-8"},
-                    BadFileCase{"Щ=\xD9\n", 1, "UTF-8"},             // Windows-1251 text
-                    BadFileCase{"# \xC0\xAF\n", 1, "UTF-8"},         // overlong
-                    BadFileCase{"Щ=\xED\xA0\x80\n", 1, "UTF-8"},     // a surrogate
-                    BadFileCase{"Щ=\xF4\x90\x80\x80\n", 1, "UTF-8"}, // above U+10FFFF
-                    BadFileCase{"Щ=\xE2\x82\n", 1, "UTF-8"},         // cut short
-                    BadFileCase{"# a\r\nЩ=Shch\r\r\n", 2, "«Щ» стоит возврат каретки (CR)"},
-                    BadFileCase{"Ж=Z\rh\n", 1, "«Ж» стоит возврат каретки (CR)"},
-                    // Context rules.
-                    BadFileCase{"е после аи, ых=ye\n", 1, "непонятное правило «е после аи, ых»"},
-                    BadFileCase{"е около а=ye\n", 1, "непонятное правило"},
-                    BadFileCase{"е после а1=ye\n", 1, "«1» в правиле «е после а1» — не русская"},
-                    BadFileCase{"е после а, в конце слова=ye\n", 1, "и на букву до, и на букву"},
-                    BadFileCase{"ь перед а, после о=y\n", 1, "и на букву до, и на букву"},
-                    BadFileCase{"# x\n-ийй=y\n", 2, "окончание «-ийй» — не две русские"},
-                    BadFileCase{"-=y\n", 1, "окончание «-» — не две русские буквы"},
-                    BadFileCase{"-иQ=y\n", 1, "не две русские буквы"},
-                    BadFileCase{"е в начале слова=yeyeye\n", 1, "длиннее пяти символов"},
-                    BadFileCase{"-ий=abcdef\n", 1, "длиннее пяти символов: «abcdef»"}));
+    testing::Values(
+        BadFileCase{"Щ=Shch\nЖ\n", 2, "«буква=замена»", SchemeFileFault::NotLetterLine},
+        BadFileCase{"=x\n", 1, "«буква=замена»", SchemeFileFault::NotLetterLine},
+        BadFileCase{"# a\n\n  =x\n", 3, "«буква=замена»", SchemeFileFault::NotLetterLine},
+        BadFileCase{"Q=x\n", 1, "«Q» — не русская буква", SchemeFileFault::NotRussianLetter},
+        BadFileCase{"ЩЖ=x\n", 1, "«ЩЖ» — не русская буква", SchemeFileFault::NotRussianLetter},
+        BadFileCase{"Є=Je\n", 1, "«Є» — не русская буква", SchemeFileFault::NotRussianLetter},
+        BadFileCase{"Щ=abcdef\n", 1, "длиннее пяти символов: «abcdef»",
+                    SchemeFileFault::ReplacementTooLong},
+        BadFileCase{"Щ=😀😀😀😀😀😀", 1, "длиннее пяти", SchemeFileFault::ReplacementTooLong},
+        BadFileCase{"Щ=a\nЖ=b\r\nЩ=c\n", 3, "буква «Щ» уже задана в строке 1",
+                    SchemeFileFault::LetterGivenTwice},
+        BadFileCase{"# ok\nЩ=\xFF\n", 2, "UTF-8", SchemeFileFault::NotUtf8},
+        BadFileCase{"Щ=\xD9\n", 1, "UTF-8", SchemeFileFault::NotUtf8},         // Windows-1251 text
+        BadFileCase{"# \xC0\xAF\n", 1, "UTF-8", SchemeFileFault::NotUtf8},     // overlong
+        BadFileCase{"Щ=\xED\xA0\x80\n", 1, "UTF-8", SchemeFileFault::NotUtf8}, // a surrogate
+        BadFileCase{"Щ=\xF4\x90\x80\x80\n", 1, "UTF-8", SchemeFileFault::NotUtf8}, // above U+10FFFF
+        BadFileCase{"Щ=\xE2\x82\n", 1, "UTF-8", SchemeFileFault::NotUtf8},         // cut short
+        BadFileCase{"# a\r\nЩ=Shch\r\r\n", 2, "«Щ» стоит возврат каретки (CR)",
+                    SchemeFileFault::CarriageReturn},
+        BadFileCase{"Ж=Z\rh\n", 1, "«Ж» стоит возврат каретки (CR)",
+                    SchemeFileFault::CarriageReturn},
+        // Context rules.
+        BadFileCase{"е после аи, ых=ye\n", 1, "непонятное правило «е после аи, ых»",
+                    SchemeFileFault::UnknownRule},
+        BadFileCase{"е около а=ye\n", 1, "непонятное правило", SchemeFileFault::UnknownRule},
+        BadFileCase{"е после а1=ye\n", 1, "«1» в правиле «е после а1» — не русская",
+                    SchemeFileFault::RuleNotRussianLetter},
+        BadFileCase{"е после а, в конце слова=ye\n", 1, "и на букву до, и на букву",
+                    SchemeFileFault::RuleLooksBothWays},
+        BadFileCase{"ь перед а, после о=y\n", 1, "и на букву до, и на букву",
+                    SchemeFileFault::RuleLooksBothWays},
+        BadFileCase{"# x\n-ийй=y\n", 2, "окончание «-ийй» — не две русские",
+                    SchemeFileFault::EndingNotTwoLetters},
+        BadFileCase{"-=y\n", 1, "окончание «-» — не две русские буквы",
+                    SchemeFileFault::EndingNotTwoLetters},
+        BadFileCase{"-иQ=y\n", 1, "не две русские буквы", SchemeFileFault::EndingNotTwoLetters},
+        BadFileCase{"е в начале слова=yeyeye\n", 1, "длиннее пяти символов",
+                    SchemeFileFault::RuleTextTooLong},
+        BadFileCase{"-ий=abcdef\n", 1, "длиннее пяти символов: «abcdef»",
+                    SchemeFileFault::RuleTextTooLong}));
+
+// The details a program words a fault with in its own language.
+TEST(SchemeFile, AFaultCarriesWhatItsMessageNames) {
+    const struct {
+        std::string file;
+        std::string subject;
+        std::string text;
+        int earlierLine;
+    } cases[] = {
+        {"Q=x\n", "Q", "", 0},
+        {"Щ=a\nЖ=b\r\n Щ =c\n", "Щ", "", 1},
+        {"Ж=Z\rh\n", "Ж", "", 0},
+        {"Щ=abcdef\n", "Щ", "abcdef", 0},
+        {"-ий=abcdef\n", "-ий", "abcdef", 0},
+        {"е после а1=ye\n", "е после а1", "1", 0},
+        {"е около а=ye\n", "е около а", "", 0},
+    };
+    for (const auto& [file, subject, text, earlierLine] : cases) {
+        SCOPED_TRACE(file);
+        const SchemeFileResult read = ParseSchemeFile(file);
+        const auto* error = std::get_if<SchemeFileError>(&read);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->subject, subject);
+        EXPECT_EQ(error->text, text);
+        EXPECT_EQ(error->earlierLine, earlierLine);
+    }
+}
 
 ContextRules ContextOf(const SchemeFileRulesResult& result) {
     const auto* rules = std::get_if<RecodingRules>(&result);

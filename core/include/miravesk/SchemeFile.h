@@ -25,8 +25,27 @@ namespace miravesk {
 //   -ий=y                                    the ending of a word of more than two characters
 // Within each kind the rule written first wins where two apply.
 
+// What is wrong with a line of a scheme file, so that each program can word it in its language.
+enum class SchemeFileFault {
+    NotUtf8,              // bytes that are not UTF-8
+    NotLetterLine,        // neither "letter=text" nor a context rule
+    NotRussianLetter,     // left of "=" stands `subject`, not one Russian letter
+    LetterGivenTwice,     // the letter `subject` was given on `earlierLine` already
+    CarriageReturn,       // the replacement of the letter `subject` holds a CR
+    ReplacementTooLong,   // the replacement `text` of the letter `subject` is over five characters
+    RuleTextTooLong,      // the replacement `text` of the rule `subject` is over five characters
+    EndingNotTwoLetters,  // the ending rule `subject` is not "-" and two Russian letters
+    RuleNotRussianLetter, // the character `text` in the rule `subject` is not a Russian letter
+    UnknownRule,          // the rule `subject` is none of the forms
+    RuleLooksBothWays,    // the rule `subject` looks both before and after its letter
+};
+
 struct SchemeFileError {
-    int line = 0;        // 1-based
+    int line = 0; // 1-based
+    SchemeFileFault fault = SchemeFileFault::NotLetterLine;
+    std::string subject; // UTF-8: the letter or the rule's left side as written, where there is one
+    std::string text;    // UTF-8: the replacement or the character at fault, where there is one
+    int earlierLine = 0; // LetterGivenTwice: where the letter was given first
     std::string message; // UTF-8, in Russian, naming the line, ready to show to the user
 };
 
