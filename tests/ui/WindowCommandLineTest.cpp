@@ -18,16 +18,21 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    static Finished run(const QStringList& arguments);
+    static Finished run(const QStringList& arguments, const QString& locale);
+    // Russian whatever the locale says.
+    static inline const QStringList kLocales = {QStringLiteral("C"), QStringLiteral("en_US.UTF-8"),
+                                                QStringLiteral("ru_RU.UTF-8")};
     static constexpr int kTimeoutMs = 60'000;
 };
 
-WindowCommandLineTest::Finished WindowCommandLineTest::run(const QStringList& arguments) {
+WindowCommandLineTest::Finished WindowCommandLineTest::run(const QStringList& arguments,
+                                                           const QString& locale) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LANG"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LANG", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LC_ALL"), locale);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(MIRAVESK_WINDOW_PROGRAM), arguments);
     if (!process.waitForFinished(kTimeoutMs)) {
@@ -55,11 +60,13 @@ void WindowCommandLineTest::printsAndExits_data() {
 void WindowCommandLineTest::printsAndExits() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, start);
-    const Finished finished = run(arguments);
-    QCOMPARE(finished.status, 0);
-    const QString out = QString::fromUtf8(finished.out);
-    QVERIFY2(out.startsWith(start), qPrintable(out));
-    QVERIFY(finished.err.isEmpty());
+    for (const QString& locale : kLocales) {
+        const Finished finished = run(arguments, locale);
+        QCOMPARE(finished.status, 0);
+        const QString out = QString::fromUtf8(finished.out);
+        QVERIFY2(out.startsWith(start), qPrintable(locale + u' ' + out));
+        QVERIFY(finished.err.isEmpty());
+    }
 }
 
 void WindowCommandLineTest::badCommandLineIsRefused_data() {
@@ -86,11 +93,13 @@ void WindowCommandLineTest::badCommandLineIsRefused_data() {
 void WindowCommandLineTest::badCommandLineIsRefused() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, reason);
-    const Finished finished = run(arguments);
-    QCOMPARE(finished.status, 2);
-    QCOMPARE(QString::fromUtf8(finished.err),
-             QStringLiteral("miravesk: %1\nПодробнее: miravesk --help\n").arg(reason));
-    QVERIFY(finished.out.isEmpty());
+    for (const QString& locale : kLocales) {
+        const Finished finished = run(arguments, locale);
+        QCOMPARE(finished.status, 2);
+        QCOMPARE(QString::fromUtf8(finished.err),
+                 QStringLiteral("miravesk: %1\nПодробнее: miravesk --help\n").arg(reason));
+        QVERIFY(finished.out.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(WindowCommandLineTest)
