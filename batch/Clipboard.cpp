@@ -2,6 +2,7 @@
 
 #include "ClipboardModule.h"
 #include "CommandLine.h"
+#include "Messages.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,6 +25,10 @@ void ReadBackWithReverseRecoder(const char16_t* text, std::size_t size, std::u16
     reverse->AppendLine(std::u16string_view(text, size), out); // line breaks pass as they are
 }
 
+void Report(const QString& reason) {
+    std::fprintf(stderr, "miravesk-recode: %s\n", reason.toLocal8Bit().constData());
+}
+
 // Beside the program in the build folder; in the library folder once installed.
 QStringList ModuleCandidates(int& argc, char** argv) {
     QString programFolder;
@@ -43,12 +48,22 @@ int TransformClipboard(int& argc, char** argv, RecodeTextFunction transform, con
         QLibrary module(candidate);
         const auto entry = reinterpret_cast<ClipboardEntry>(module.resolve(kClipboardEntryName));
         if (!entry) {
-            std::fprintf(stderr, "miravesk-recode: %s\n", qPrintable(module.errorString()));
+            Report(module.errorString());
             return kExitFailure;
         }
-        return entry(&argc, argv, transform, context);
+        switch (static_cast<ClipboardOutcome>(entry(&argc, argv, transform, context))) {
+        case ClipboardOutcome::Recoded:
+            return kExitOk;
+        case ClipboardOutcome::NoDisplay:
+            Report(translate("miravesk-recode", "clipboard: no display"));
+            return kExitFailure;
+        case ClipboardOutcome::NoText:
+            Report(translate("miravesk-recode", "clipboard: no text"));
+            return kExitFailure;
+        }
+        return kExitFailure;
     }
-    std::fputs("miravesk-recode: clipboard: the clipboard module is not installed\n", stderr);
+    Report(translate("miravesk-recode", "clipboard: the clipboard module is not installed"));
     return kExitFailure;
 }
 

@@ -4,17 +4,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <string>
 #include <type_traits>
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
+using miravesk::batch::ClipboardOutcome;
 
-void Report(const char* reason) {
-    std::fprintf(stderr, "miravesk-recode: clipboard: %s\n", reason);
+int Outcome(ClipboardOutcome outcome) {
+    return static_cast<int>(outcome);
 }
 
 // Under X11 and Wayland the text lives in the process that set it.
@@ -34,26 +32,25 @@ extern "C" Q_DECL_EXPORT int MiraveskRecodeClipboard(int* argc, char** argv,
     // Qt would abort without a display to talk to.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        Report("no display");
-        return kExitFailure;
+        return Outcome(ClipboardOutcome::NoDisplay);
     }
 #endif
     QGuiApplication app(*argc, argv);
     QClipboard* const clipboard = QGuiApplication::clipboard();
     const QString text = clipboard->text();
     if (text.isEmpty()) {
-        Report("no text");
-        return kExitFailure;
+        return Outcome(ClipboardOutcome::NoText);
     }
     std::u16string recoded;
     recode(QStringView(text).utf16(), static_cast<std::size_t>(text.size()), recoded, context);
     clipboard->setText(QString::fromStdU16String(recoded));
     if (!ClipboardDiesWithOwner())
-        return kExitOk;
+        return Outcome(ClipboardOutcome::Recoded);
     // Serve the text until another program takes the clipboard over, as clipboard tools do.
     QObject::connect(clipboard, &QClipboard::dataChanged, &app, [clipboard] {
         if (!clipboard->ownsClipboard())
             QGuiApplication::quit();
     });
-    return QGuiApplication::exec();
+    QGuiApplication::exec();
+    return Outcome(ClipboardOutcome::Recoded);
 }

@@ -11,7 +11,10 @@ namespace miravesk::batch {
 using RecodeTextFunction = void (*)(const char16_t* text, std::size_t size, std::u16string& out,
                                     const void* context);
 
-// Replaces the clipboard's text by its recoding and returns the exit status.
+// What became of the clipboard; the program reports it in the messages' language.
+enum class ClipboardOutcome : int { Recoded, NoDisplay, NoText };
+
+// Replaces the clipboard's text by its recoding and returns a ClipboardOutcome.
 using ClipboardEntry = int (*)(int* argc, char** argv, RecodeTextFunction recode,
                                const void* context);
 

@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "Messages.h"
 #include "SystemCalls.h"
 
 #include "miravesk/AtomicFile.h"
@@ -20,16 +21,16 @@ public:
         (void)file_.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered,
                          QFileDevice::DontCloseHandle);
     }
-    QString Name() const override { return QStringLiteral("standard output"); }
+    QString Name() const override { return translate("miravesk-recode", "standard output"); }
     // Each block goes out at once, so that the output follows a slow input.
     std::optional<QString> Write(const char* data, qsizetype size) override {
         if (size > 0 && (file_.write(data, size) != size || !file_.flush()))
-            return file_.errorString();
+            return TranslateQtText(file_.errorString());
         return std::nullopt;
     }
     std::optional<QString> Commit() override {
         if (!file_.flush())
-            return file_.errorString();
+            return TranslateQtText(file_.errorString());
         return std::nullopt;
     }
     void Discard() override {}
@@ -54,15 +55,15 @@ public:
     QString Name() const override { return path_; }
     std::optional<QString> Write(const char* data, qsizetype size) override {
         if (!file_.Write(QByteArrayView(data, size)))
-            return QStringLiteral("write error");
+            return translate("miravesk-recode", "write error");
         return std::nullopt;
     }
     std::optional<QString> Commit() override {
         if (!file_.Commit()) {
             Discard();
             return QFileInfo::exists(path_)
-                       ? QStringLiteral("write error; the file was left as it was")
-                       : QStringLiteral("write error; nothing was written");
+                       ? translate("miravesk-recode", "write error; the file was left as it was")
+                       : translate("miravesk-recode", "write error; nothing was written");
         }
         removal_.reset();
         return std::nullopt;
@@ -93,11 +94,11 @@ std::unique_ptr<Output> Output::File(const QString& path, QString& error) {
         return file;
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
-        error = QStringLiteral("not a regular file");
+        error = translate("miravesk-recode", "not a regular file");
     else if (!QFileInfo(target.absolutePath()).isDir())
-        error = QStringLiteral("No such file or directory");
+        error = translate("miravesk-recode", "No such file or directory");
     else
-        error = QStringLiteral("cannot be created");
+        error = translate("miravesk-recode", "cannot be created");
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "StreamRecode.h"
 
 #include "BlockCodecs.h"
+#include "Messages.h"
 
 #include "miravesk/FileSystemCalls.h"
 #include "miravesk/Utf.h"
@@ -151,8 +152,9 @@ StreamOutcome InputFailure(QString reason) {
 }
 
 QString NotRussianReason(Encoding encoding) {
-    return QStringLiteral("does not look like Russian text in %1, so it was not recoded; name its "
-                          "encoding with --from to recode it all the same")
+    return translate("miravesk-recode",
+                     "does not look like Russian text in %1, so it was not recoded; "
+                     "name its encoding with --from to recode it all the same")
         .arg(EncodingName(encoding));
 }
 
@@ -198,11 +200,13 @@ private:
     StreamOutcome ReplacementFailure() const {
         const qint64 bytes = reader_.Verdict().replacedBytes + utf8ReplacedBytes_;
         return InputFailure(
-            QStringLiteral("line %1: not valid %2 (%3 %4 replaced with U+FFFD)")
+            (bytes == 1 ? translate("miravesk-recode",
+                                    "line %1: not valid %2 (%3 byte replaced with U+FFFD)")
+                        : translate("miravesk-recode",
+                                    "line %1: not valid %2 (%3 bytes replaced with U+FFFD)"))
                 .arg(*firstReplacementLine_)
                 .arg(EncodingName(reader_.Verdict().encoding))
-                .arg(bytes)
-                .arg(bytes == 1 ? QStringLiteral("byte") : QStringLiteral("bytes")));
+                .arg(bytes));
     }
 
     std::optional<StreamOutcome> Flush(bool atEnd) {
@@ -224,9 +228,10 @@ private:
             if (firstReplacementLine_)
                 return ReplacementFailure(); // the input's fault, not the output's
             const qint64 line = lines_.LineAfter(recoded_.view().substr(0, *bad));
-            return InputFailure(QStringLiteral("line %1: a character that %2 cannot hold")
-                                    .arg(line)
-                                    .arg(EncodingName(to_)));
+            return InputFailure(
+                translate("miravesk-recode", "line %1: a character that %2 cannot hold")
+                    .arg(line)
+                    .arg(EncodingName(to_)));
         }
         if (const std::optional<QString> failure = sink_(encoded_.constData(), encoded_.size()))
             return StreamOutcome{StreamOutcome::Status::OutputFailed, *failure};

@@ -1,6 +1,7 @@
 // miravesk-recode: the window's recoding for scripts and whole folders of files.
 #include "Clipboard.h"
 #include "CommandLine.h"
+#include "Messages.h"
 #include "Output.h"
 #include "Rules.h"
 #include "StreamRecode.h"
@@ -48,19 +49,21 @@ int FinishStandardOutput(int status) {
         standardOutputError = errno != 0 ? errno : EIO;
     if (standardOutputError == 0)
         return status;
-    ReportError(QStringLiteral("standard output"),
+    ReportError(translate("miravesk-recode", "standard output"),
                 QString::fromLocal8Bit(std::strerror(standardOutputError)));
     return kExitFailure;
 }
 
 void ReportWarning(const QString& subject, const QString& warning) {
-    Print(stderr, QStringLiteral("miravesk-recode: %1: warning: %2\n").arg(subject, warning));
+    Print(stderr, QStringLiteral("miravesk-recode: %1: %2\n")
+                      .arg(subject, translate("miravesk-recode", "warning: %1").arg(warning)));
 }
 
 int ReportUsageError(const QString& reason) {
-    Print(stderr, QStringLiteral("miravesk-recode: %1\nTry 'miravesk-recode --help' for more "
-                                 "information.\n")
-                      .arg(reason));
+    Print(stderr,
+          QStringLiteral("miravesk-recode: %1\n%2\n")
+              .arg(reason, translate("miravesk-recode",
+                                     "Try 'miravesk-recode --help' for more information.")));
     return kExitUsage;
 }
 
@@ -73,7 +76,7 @@ std::unique_ptr<QFile> OpenInput(const QString& name, QString& error) {
                          QFileDevice::DontCloseHandle)
             : (file->setFileName(name), file->open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     if (!opened) {
-        error = file->errorString();
+        error = TranslateQtText(file->errorString());
         return nullptr;
     }
     return file;
@@ -118,7 +121,8 @@ std::optional<RecodingRules> ChooseRules(const Request& request, bool& capitalWo
         const std::optional<RecodingRules> scheme = SchemeRules(request.scheme);
         if (!scheme) {
             status = ReportUsageError(
-                QStringLiteral("unknown scheme '%1' (see --list-schemes)").arg(request.scheme));
+                translate("miravesk-recode", "unknown scheme '%1' (see --list-schemes)")
+                    .arg(request.scheme));
             return std::nullopt;
         }
         rules = scheme->table;
@@ -165,10 +169,10 @@ int RecodeFiles(const Request& request, const Recoder& recoder, StreamSettings s
     for (const QString& name : request.inputs) {
         if (request.reportGuesses) {
             settings.guessed = [&name](qint64 line, std::u16string_view word) {
-                Print(stderr, QStringLiteral("miravesk-recode: %1: line %2: guessed \"%3\"\n")
-                                  .arg(name)
-                                  .arg(line)
-                                  .arg(QString::fromStdU16String(std::u16string(word))));
+                const QString guess = translate("miravesk-recode", "line %1: guessed \"%2\"")
+                                          .arg(QString::number(line),
+                                               QString::fromStdU16String(std::u16string(word)));
+                Print(stderr, QStringLiteral("miravesk-recode: %1: %2\n").arg(name, guess));
             };
         }
         QString error;
@@ -195,8 +199,8 @@ int RecodeFiles(const Request& request, const Recoder& recoder, StreamSettings s
         output->Discard();
         ReportError(request.output,
                     QFileInfo::exists(request.output)
-                        ? QStringLiteral("left as it was, as an input failed")
-                        : QStringLiteral("nothing was written, as an input failed"));
+                        ? translate("miravesk-recode", "left as it was, as an input failed")
+                        : translate("miravesk-recode", "nothing was written, as an input failed"));
         return kExitFailure;
     }
     if (const std::optional<QString> failure = output->Commit()) {
@@ -250,8 +254,9 @@ int Run(int& argc, char** argv) {
     const Dictionaries dictionaries;
     if (!dictionaries.russian)
         ReportWarning(QStringLiteral("--reverse"),
-                      QStringLiteral("no Russian dictionary (ru_RU, Debian's hunspell-ru); words "
-                                     "are read without it"));
+                      translate("miravesk-recode",
+                                "no Russian dictionary (ru_RU, Debian's hunspell-ru); "
+                                "words are read without it"));
     ReverseRecoder reverse(*rules, {dictionaries.russian.get(), dictionaries.english.get()});
     if (request->action == Request::Action::Clipboard)
         return ReverseClipboard(argc, argv, reverse);
@@ -266,11 +271,16 @@ int Run(int& argc, char** argv) {
 int main(int argc, char* argv[]) {
     // Text passes byte for byte.
     miravesk::batch::PassStandardStreamsByteForByte();
+    miravesk::batch::ChooseMessageLanguage();
+    // Made now: once memory has run out, nothing more can be.
+    const QByteArray outOfMemory =
+        "miravesk-recode: " +
+        miravesk::batch::translate("miravesk-recode", "out of memory").toLocal8Bit() + "\n";
     try {
         return miravesk::batch::Run(argc, argv);
     } catch (const std::bad_alloc&) {
         // The output's new file has been removed on the way out; nothing was replaced.
-        std::fputs("miravesk-recode: out of memory\n", stderr);
+        std::fputs(outOfMemory.constData(), stderr);
         return miravesk::batch::kExitFailure;
     }
 }

@@ -14,7 +14,7 @@ run_packages=(
     g++ cmake ninja-build pkg-config libuchardet-dev
     libhunspell-dev hunspell-ru hunspell-en-us
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    qt6-translations-l10n
+    qt6-translations-l10n qt6-l10n-tools
     fonts-dejavu-core
 )
 

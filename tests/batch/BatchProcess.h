@@ -7,9 +7,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace miravesk::testing_support {
+
+// The variables that choose the messages' language (LANG=ru_RU.UTF-8 ...), set on top of an
+// environment without any. Without them a run has the C locale, so its messages are English
+// whatever the user's are.
+using LanguageVariables = QList<std::pair<QString, QString>>;
 
 struct BatchRun {
     int exitCode = -1;
@@ -44,18 +51,25 @@ protected:
         return file.readAll();
     }
 
-    void Start(QProcess& process, const QStringList& arguments) const {
+    void Start(QProcess& process, const QStringList& arguments,
+               const LanguageVariables& language = {}) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            environment.remove(QString::fromLatin1(name));
+        if (language.isEmpty())
+            environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        for (const auto& [name, value] : language)
+            environment.insert(name, value);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work.path());
         process.start(QStringLiteral(MIRAVESK_RECODE_PROGRAM), arguments);
     }
 
     BatchRun Run(const QStringList& arguments, const QByteArray& input = {},
-                 int timeoutMs = kTimeoutMs) const {
+                 int timeoutMs = kTimeoutMs, const LanguageVariables& language = {}) const {
         QProcess process;
-        Start(process, arguments);
+        Start(process, arguments, language);
         BatchRun run;
         if (!process.waitForStarted(timeoutMs)) {
             ADD_FAILURE() << "miravesk-recode did not start";
