@@ -153,6 +153,235 @@ Progress RecodeWithEntries(const Entry* entries, std::size_t store, const unsign
     return RecodeRun<Entry::kBytes>(entries, in, end, out);
 }
 
+constexpr std::uint64_t kLowBits = 0x0101010101010101;
+
+std::uint64_t Load64(const unsigned char* in) {
+    std::uint64_t word;
+    std::memcpy(&word, in, sizeof word);
+    return word;
+}
+
+// 0x80 in each byte of `word` that is 0xD0 or 0xD1, the lead bytes of U+0400..U+047F.
+std::uint64_t CyrillicLeads(std::uint64_t word) {
+    const std::uint64_t cleared = (word ^ (0xD0 * kLowBits)) & (0xFE * kLowBits);
+    return ~(((cleared & (0x7F * kLowBits)) + 0x7F * kLowBits) | cleared) & kHighBits;
+}
+
+// The letters of a word in capitals when capitals in capital words are on.
+struct CapitalWordCache {
+    const unsigned char* wordEnd = nullptr; // the word last judged ends here
+    bool capitals = false;
+};
+
+CharKind KindAt(const unsigned char* at, const unsigned char* end, std::size_t& length) {
+    const Utf8Character character = ReadUtf8Character(at, end);
+    if (character.kind != Utf8Character::Kind::Valid) {
+        length = 0; // a word ends before bytes that are not a whole character
+        return CharKind::Other;
+    }
+    length = character.length;
+    return KindOf(character.codePoint);
+}
+
+// Whether the word around the letter at `at` is written in capitals, as ScanWord judges it: at
+// least two letters, none of them lower case. The text before `at` is whole UTF-8.
+bool InCapitalWord(const unsigned char* begin, const unsigned char* end, const unsigned char* at,
+                   CapitalWordCache& cache) {
+    if (at < cache.wordEnd)
+        return cache.capitals;
+    const unsigned char* start = at;
+    while (start != begin) {
+        const unsigned char* before = start - 1;
+        while (before != begin && (*before & 0xC0) == 0x80)
+            --before;
+        std::size_t length = 0;
+        if (KindAt(before, start, length) == CharKind::Other)
+            break;
+        start = before;
+    }
+    int letters = 0;
+    bool lower = false;
+    const unsigned char* wordEnd = start;
+    while (wordEnd != end) {
+        std::size_t length = 0;
+        const CharKind kind = KindAt(wordEnd, end, length);
+        if (kind == CharKind::Other)
+            break;
+        lower = lower || kind == CharKind::LowerLetter;
+        letters += kind == CharKind::UpperLetter || kind == CharKind::UncasedLetter ||
+                   kind == CharKind::LowerLetter;
+        wordEnd += length;
+    }
+    cache = {wordEnd, letters >= 2 && !lower};
+    return cache.capitals;
+}
+
+// Upper-case Russian letters (U+0401, U+0410..U+042F) are the only ones whose text depends on
+// their word; U+0400..U+042F and U+0460..U+047F (where cases alternate) are looked at closely.
+// As a key (see FastTables): below 0xB0 after the lead byte D0, from 0xE0 after D1.
+constexpr bool MayBeUpperCase(unsigned key) {
+    return key < 0xB0 || key >= 0xE0;
+}
+
+// The key of a letter's second byte: 0x80, the lead byte's low bit and the byte's low six bits.
+constexpr unsigned LetterKey(unsigned lead, unsigned next) {
+    return 0x80 | ((lead & 1u) << 6) | (next & 0x3Fu);
+}
+
+// A letter's replacement of up to seven bytes with its length in the eighth, stored as one word.
+struct NarrowEntries {
+    static constexpr std::size_t kLongest = 7;
+    using Entry = std::uint64_t;
+    const Entry* entries;
+
+    static Entry Make(const unsigned char* bytes, std::size_t length) {
+        Entry entry = std::uint64_t{length} << 56;
+        std::memcpy(&entry, bytes, length); // the low bytes: little-endian
+        return entry;
+    }
+    char* Write(char* out, unsigned key) const {
+        const Entry entry = entries[key];
+        std::memcpy(out, &entry, sizeof entry);
+        return out + (entry >> 56);
+    }
+};
+
+// Up to fifteen bytes, the length in the sixteenth.
+struct WideEntries {
+    static constexpr std::size_t kLongest = 15;
+    struct Entry {
+        std::array<unsigned char, 16> bytes{};
+    };
+    const Entry* entries;
+
+    static Entry Make(const unsigned char* bytes, std::size_t length) {
+        Entry entry;
+        std::copy_n(bytes, length, entry.bytes.begin());
+        entry.bytes[15] = static_cast<unsigned char>(length);
+        return entry;
+    }
+    char* Write(char* out, unsigned key) const {
+        const Entry& entry = entries[key];
+        std::memcpy(out, entry.bytes.data(), sizeof entry.bytes);
+        return out + entry.bytes[15];
+    }
+};
+
+} // namespace
+
+// The tables of the eight-bytes-a-round loop, by key: 0 writes nothing (it stands for a letter's
+// lead byte), 1..0x7F is the ASCII byte itself, 0x80..0xFF a letter (see LetterKey).
+struct Utf8Recoder::FastTables {
+    bool narrow = true;
+    bool capitalWords = false;
+    std::array<NarrowEntries::Entry, 256> narrowPlain{};
+    std::array<NarrowEntries::Entry, 256> narrowCapitals{};
+    std::array<WideEntries::Entry, 256> widePlain{};
+    std::array<WideEntries::Entry, 256> wideCapitals{};
+};
+
+namespace {
+
+template <typename Entries>
+void FillFastTable(const Entry* letters, std::array<typename Entries::Entry, 256>& table) {
+    for (unsigned byte = 1; byte < 0x80; ++byte) {
+        const auto ascii = static_cast<unsigned char>(byte);
+        table[byte] = Entries::Make(&ascii, 1);
+    }
+    for (std::size_t index = 0; index < kEntryCount; ++index)
+        table[0x80 | index] = Entries::Make(letters[index].bytes.data(), letters[index].length);
+}
+
+// One character the careful way: a letter from its entry (the capitals' entry inside a word in
+// capitals), anything else copied after checking. False before bytes that are not a whole
+// character.
+template <typename Entries>
+bool RecodeOneCharacter(const Entries& plain, const Entries* capitals, const unsigned char* begin,
+                        const unsigned char* end, const unsigned char*& in, char*& out,
+                        CapitalWordCache& cache) {
+    const unsigned lead = *in;
+    if (lead < 0x80) {
+        *out++ = static_cast<char>(lead);
+        ++in;
+        return true;
+    }
+    const SequenceCheck check = CheckSequence(in, end);
+    if (check.state != Sequence::Whole)
+        return false;
+    if ((lead & 0xFE) == 0xD0) {
+        const unsigned key = LetterKey(lead, in[1]);
+        const bool inCapitals =
+            capitals != nullptr && MayBeUpperCase(key) && InCapitalWord(begin, end, in, cache);
+        out = (inCapitals ? *capitals : plain).Write(out, key);
+        in += 2;
+        return true;
+    }
+    std::memcpy(out, in, check.length);
+    out += check.length;
+    in += check.length;
+    return true;
+}
+
+// Eight bytes a round without a branch on the text. Each byte gets a key: a letter's lead byte
+// 0, its second byte the letter's key (the lead's low bit taken from the byte before it, which
+// may end the round before), any other byte itself. Each key's entry is stored whole and the
+// output advances by its length. A round holding anything but ASCII (NUL aside) and Cyrillic
+// letters of two bytes, or an upper-case letter while capitals in capital words are on, goes
+// character by character.
+template <typename Entries>
+Progress RecodeFast(const Entries& plain, const Entries* capitals, const unsigned char* const begin,
+                    const unsigned char* const end, char* out) {
+    const unsigned char* in = begin;
+    CapitalWordCache cache;
+    for (;;) {
+        std::uint64_t cut = 0;      // 0x80 when in[0] is the second byte of a letter
+        std::uint64_t lastByte = 0; // the byte before in[0] when it is
+        while (end - in >= 8) {
+            const std::uint64_t word = Load64(in);
+            const std::uint64_t high = word & kHighBits;
+            if (high == 0) {
+                std::memcpy(out, &word, sizeof word);
+                in += 8;
+                out += 8;
+                continue;
+            }
+            const std::uint64_t leads = CyrillicLeads(word);
+            const std::uint64_t seconds = (leads << 8) | cut;
+            const std::uint64_t zeroBytes = (word - kLowBits) & ~word & kHighBits;
+            if ((high != (leads | seconds)) | ((word << 1 & seconds) != 0) | (zeroBytes != 0))
+                break;
+            const std::uint64_t before = (word << 8) | lastByte;
+            const std::uint64_t leadMask = (leads >> 7) * 0xFF;
+            const std::uint64_t keys =
+                (word & ~leadMask) | (((before & kLowBits) << 6) & (seconds >> 1));
+            const Entries* entries = &plain;
+            if (capitals != nullptr) {
+                const std::uint64_t low = keys & (0x7F * kLowBits);
+                const std::uint64_t upper =
+                    (~(low + 0x50 * kLowBits) | (low + 0x20 * kLowBits)) & seconds;
+                if (upper != 0)
+                    break;
+            }
+            for (unsigned shift = 0; shift < 64; shift += 8)
+                out = entries->Write(out, static_cast<unsigned>(keys >> shift) & 0xFF);
+            in += 8;
+            cut = (leads >> 56) & 0x80;
+            lastByte = word >> 56;
+        }
+        if (cut != 0)
+            --in; // the letter's lead byte wrote nothing
+        const unsigned char* const stop = end - in > 8 ? in + 8 : end;
+        while (in < stop) {
+            if (!RecodeOneCharacter(plain, capitals, begin, end, in, out, cache)) {
+                const SequenceCheck check = CheckSequence(in, end);
+                return {in, out, check.state == Sequence::Invalid};
+            }
+        }
+        if (in == end)
+            return {in, out, false};
+    }
+}
+
 } // namespace
 
 std::optional<Utf8Recoder> Utf8Recoder::Make(const RuleTable& table, const RecodeOptions& options) {
@@ -168,18 +397,45 @@ std::optional<Utf8Recoder> Utf8Recoder::Make(const RuleTable& table, const Recod
         longest = std::max(longest, LongestEntry(recoder.capitals_.get()));
     }
     recoder.storeBytes_ = longest;
+    if (longest <= WideEntries::kLongest) {
+        auto fast = std::make_shared<FastTables>();
+        fast->narrow = longest <= NarrowEntries::kLongest;
+        fast->capitalWords = options.capitalWords;
+        if (fast->narrow) {
+            FillFastTable<NarrowEntries>(recoder.plain_.get(), fast->narrowPlain);
+            if (recoder.capitals_)
+                FillFastTable<NarrowEntries>(recoder.capitals_.get(), fast->narrowCapitals);
+        } else {
+            FillFastTable<WideEntries>(recoder.plain_.get(), fast->widePlain);
+            if (recoder.capitals_)
+                FillFastTable<WideEntries>(recoder.capitals_.get(), fast->wideCapitals);
+        }
+        recoder.fast_ = std::move(fast);
+    }
     // Each entry stands for two input bytes.
     recoder.bytesPerInputByte_ = std::max<std::size_t>(1, (longest + 1) / 2);
     return recoder;
 }
 
 std::size_t Utf8Recoder::BufferSizeFor(std::size_t length) const {
-    return length * bytesPerInputByte_ + Entry::kBytes + sizeof(std::uint64_t);
+    return length * bytesPerInputByte_ + Entry::kBytes + 2 * sizeof(std::uint64_t);
 }
 
 Utf8Recoder::Result Utf8Recoder::RecodeInto(std::string_view text, char* out) const {
     const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = begin + text.size();
+    if (fast_) {
+        const auto recode = [&](const auto& plain, const auto& capitals) {
+            const Progress done =
+                RecodeFast(plain, fast_->capitalWords ? &capitals : nullptr, begin, end, out);
+            return Result{done.out, static_cast<std::size_t>(done.in - begin), done.invalid};
+        };
+        if (fast_->narrow)
+            return recode(NarrowEntries{fast_->narrowPlain.data()},
+                          NarrowEntries{fast_->narrowCapitals.data()});
+        return recode(WideEntries{fast_->widePlain.data()},
+                      WideEntries{fast_->wideCapitals.data()});
+    }
     if (!capitals_) {
         const Progress done = RecodeWithEntries(plain_.get(), storeBytes_, begin, end, out);
         return {done.out, static_cast<std::size_t>(done.in - begin), done.invalid};

@@ -118,12 +118,16 @@ std::u16string RandomText(std::mt19937& random, std::size_t maxPieces) {
     return text;
 }
 
-// Every published scheme, and tables whose replacements need the long entries: five
-// characters of four bytes, and capitals that grow when upper-cased.
+// Every published scheme, and tables whose replacements need the longer entries: up to fifteen
+// bytes, five characters of four bytes, and capitals that grow when upper-cased.
 std::vector<RuleTable> Tables() {
     std::vector<RuleTable> tables;
     for (const Scheme& scheme : Schemes())
         tables.push_back(MakeSchemeRules(scheme));
+    RuleTable fifteen = MakeDefaultRules();
+    SetRuleText(fifteen, 1, u"€€€€€");
+    SetRuleText(fifteen, 40, u"ǆǆǆǆ");
+    tables.push_back(fifteen);
     RuleTable wide = MakeDefaultRules();
     SetRuleText(wide, 0, u"😀😀😀😀😀");
     SetRuleText(wide, 1, u"ǆǆǆǆǆ");

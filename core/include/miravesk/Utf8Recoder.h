@@ -39,12 +39,15 @@ public:
 
     // The replacement entries, one per Cyrillic code point U+0400..U+047F.
     struct Entry;
+    // The same, and ASCII, for the eight-bytes-a-round loop (replacements of up to 15 bytes).
+    struct FastTables;
 
 private:
     Utf8Recoder() = default;
 
     std::shared_ptr<const Entry[]> plain_;
     std::shared_ptr<const Entry[]> capitals_; // set with capitals in capital words on
+    std::shared_ptr<const FastTables> fast_;  // set when every replacement fits
     std::size_t bytesPerInputByte_ = 1;
     std::size_t storeBytes_ = 0; // the longest replacement's bytes
 };
