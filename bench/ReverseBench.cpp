@@ -5,15 +5,16 @@
 //
 // Prints Markdown tables. Takes the text (UTF-8, one sentence a line) as an optional argument;
 // the default is bench/data/reverse-sample.txt, written for this benchmark. With --misses SCHEME
-// it lists the words of that scheme that do not come back, on standard error.
+// it lists the words of that scheme that do not come back, on standard error; with --scheme
+// SCHEME it measures that scheme alone.
 #include "miravesk/HunspellDictionary.h"
 #include "miravesk/Recoder.h"
 #include "miravesk/ReverseRecoder.h"
 #include "miravesk/Schemes.h"
 #include "miravesk/Words.h"
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,7 +23,11 @@
 namespace {
 
 using namespace miravesk;
-using Clock = std::chrono::steady_clock;
+// Processor time, so that the figures hold on a machine busy with other work.
+struct Clock {
+    using time_point = std::clock_t;
+    static time_point now() { return std::clock(); }
+};
 
 std::u16string FromUtf8(const std::string& bytes) {
     std::u16string text;
@@ -128,8 +133,26 @@ Score ReadBack(const std::vector<std::u16string>& lines, const std::vector<std::
 }
 
 double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
+    return static_cast<double>(Clock::now() - since) / CLOCKS_PER_SEC;
 }
+
+// A dictionary that counts the questions put to it and the time they take.
+class CountingDictionary final : public SpellingDictionary {
+public:
+    explicit CountingDictionary(const SpellingDictionary& dictionary) : dictionary_(dictionary) {}
+    bool Knows(std::u16string_view word) const override {
+        ++asked;
+        const auto started = Clock::now();
+        const bool known = dictionary_.Knows(word);
+        seconds += Seconds(started);
+        return known;
+    }
+    mutable long asked = 0;
+    mutable double seconds = 0;
+
+private:
+    const SpellingDictionary& dictionary_;
+};
 
 // Seconds to read every line back `rounds` times, the result alone.
 double TimeReading(const std::vector<std::u16string>& latin, ReverseRecoder& reader, int rounds) {
@@ -149,9 +172,12 @@ double TimeReading(const std::vector<std::u16string>& latin, ReverseRecoder& rea
 int main(int argc, char** argv) {
     std::string path = MIRAVESK_REVERSE_SAMPLE;
     std::string missesOf; // --misses SCHEME: the words of that scheme that do not come back
+    std::string only;     // --scheme SCHEME: that scheme alone
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--misses" && i + 1 < argc)
             missesOf = argv[++i];
+        else if (std::string(argv[i]) == "--scheme" && i + 1 < argc)
+            only = argv[++i];
         else if (argv[i][0] != '-')
             path = argv[i];
     }
@@ -177,9 +203,12 @@ int main(int argc, char** argv) {
     std::printf("Text: %zu lines, read back after recoding forward (capitals rule off).\n\n",
                 lines.size());
     std::printf("| Scheme | Words back, plain | Words back, dictionary | Lines back, plain | Lines "
-                "back, dictionary | Guessed words | First reading, MB/s | Again, MB/s |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+                "back, dictionary | Guessed words | First reading, MB/s | Look-ups per word | "
+                "Share of time in look-ups | Again, MB/s |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Scheme& scheme : Schemes()) {
+        if (!only.empty() && scheme.shortName != only)
+            continue;
         const RecodingRules rules = MakeSchemeRecodingRules(scheme);
         const Recoder forward(rules.table, rules.context);
         std::vector<std::u16string> latin;
@@ -192,18 +221,26 @@ int main(int argc, char** argv) {
         ReverseRecoder plainReader(rules);
         const Score plain = ReadBack(lines, latin, plainReader);
         // Every word read for the first time: each asks the dictionary.
-        ReverseRecoder fresh(rules, dictionaries);
+        const CountingDictionary countedRussian(*russian);
+        const CountingDictionary countedEnglish(*english);
+        ReverseRecoder fresh(rules, {&countedRussian, &countedEnglish});
         const double firstSeconds = TimeReading(latin, fresh, 1);
+        const double lookUpShare =
+            (countedRussian.seconds + countedEnglish.seconds) / firstSeconds * 100.0;
         ReverseRecoder reader(rules, dictionaries);
         const Score checked = ReadBack(lines, latin, reader, scheme.shortName == missesOf);
         // The same words again: what a long text costs once its words are known.
         constexpr int kRepeats = 40;
         const double againSeconds = TimeReading(latin, reader, kRepeats) / kRepeats;
         const double megabytes = static_cast<double>(bytes) / 1e6;
-        std::printf("| `%.*s` | %.1f%% | %.1f%% | %.1f%% | %.1f%% | %ld | %.2f | %.1f |\n",
-                    static_cast<int>(scheme.shortName.size()), scheme.shortName.data(),
-                    plain.WordShare(), checked.WordShare(), plain.LineShare(), checked.LineShare(),
-                    checked.guessed, megabytes / firstSeconds, megabytes / againSeconds);
+        std::printf(
+            "| `%.*s` | %.1f%% | %.1f%% | %.1f%% | %.1f%% | %ld | %.2f | %.1f | %.0f%% | %.1f |\n",
+            static_cast<int>(scheme.shortName.size()), scheme.shortName.data(), plain.WordShare(),
+            checked.WordShare(), plain.LineShare(), checked.LineShare(), checked.guessed,
+            megabytes / firstSeconds,
+            static_cast<double>(countedRussian.asked + countedEnglish.asked) /
+                static_cast<double>(checked.words),
+            lookUpShare, megabytes / againSeconds);
     }
     long words = 0;
     for (const std::u16string& line : lines)

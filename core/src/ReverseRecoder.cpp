@@ -104,7 +104,7 @@ int SpellingCost(int previous, int letter) {
 // Words longer than this are read plainly, without the dictionary, and are not remembered.
 constexpr std::size_t kLongestCheckedWord = 48;
 // How many readings of one word the search may build, and ask the dictionary about.
-constexpr int kMaxSearchSteps = 3000;
+constexpr int kMaxSearchSteps = 1000;
 constexpr int kMaxCheckedReadings = 64;
 // After the first known reading, later ones this much dearer are no longer looked at, nor more
 // than this many others.
@@ -222,6 +222,7 @@ struct ReverseRecoder::Impl {
     std::vector<int> pathCount;
     std::vector<Step> steps;
     std::u16string forwardText;
+    Remembered longWord;
 
     Impl(const RecodingRules& rules, ReverseDictionaries dicts);
     void AddContextReadings(const ContextRules& context, const std::array<int, kLetterCount>& rank);
@@ -234,7 +235,8 @@ struct ReverseRecoder::Impl {
     }
 
     void ReadLine(std::u16string_view line, std::u16string& out, std::vector<GuessedWord>* guesses);
-    Remembered ReadWord(std::u16string_view word);
+    // The reading of a word, valid until the next call.
+    const Remembered& ReadWord(std::u16string_view word);
     Remembered ReadLongWord(std::u16string_view word) const;
     bool BuildLattice(std::u16string_view word);
     // capitals: whether the word has two capital letters or more.
@@ -381,7 +383,11 @@ bool ReverseRecoder::Impl::GivesTheWordBack(std::u16string_view reading) {
 
 bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
     const std::size_t n = word.size();
-    edges.assign(n, {});
+    // The lists keep their memory from word to word.
+    if (edges.size() < n)
+        edges.resize(n);
+    for (std::size_t at = 0; at < n; ++at)
+        edges[at].clear();
     choices.clear();
     cheapest.assign(n + 1, kUnreachable);
     pathCount.assign(n + 1, 0);
@@ -624,9 +630,11 @@ Remembered ReverseRecoder::Impl::ReadLongWord(std::u16string_view word) const {
     return {std::move(text), false};
 }
 
-Remembered ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
-    if (word.size() > kLongestCheckedWord)
-        return ReadLongWord(word);
+const Remembered& ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
+    if (word.size() > kLongestCheckedWord) {
+        longWord = ReadLongWord(word);
+        return longWord;
+    }
     if (const auto found = remembered.find(word); found != remembered.end())
         return found->second;
 
@@ -687,8 +695,7 @@ Remembered ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
     }
     if (remembered.size() >= kRememberedWords)
         remembered.clear();
-    remembered.emplace(std::u16string(word), result);
-    return result;
+    return remembered.emplace(std::u16string(word), std::move(result)).first->second;
 }
 
 void ReverseRecoder::Impl::ReadLine(std::u16string_view line, std::u16string& out,
@@ -702,7 +709,7 @@ void ReverseRecoder::Impl::ReadLine(std::u16string_view line, std::u16string& ou
         std::size_t end = at + 1;
         while (end < line.size() && IsWordUnit(line[end]))
             ++end;
-        const Remembered reading = ReadWord(line.substr(at, end - at));
+        const Remembered& reading = ReadWord(line.substr(at, end - at));
         if (reading.guessed && guesses != nullptr)
             guesses->push_back({out.size(), reading.text.size()});
         out += reading.text;

@@ -255,16 +255,32 @@ TEST(ReverseRecoderTest, KeepsEnglishWordsWithoutARussianReading) {
 }
 
 TEST(ReverseRecoderTest, AsksTheDictionaryABoundedNumberOfTimesPerWord) {
-    const WordList russian = {};
-    ReverseRecoder recoder(SchemeRules("gost-52535"), {&russian, nullptr});
-    // Every consonant may have lost a sign and every е, и may be another letter.
-    const std::u16string word = u"Tsvetiktsvetiktsvetiktsvetiktsvetiktsvetik";
-    recoder.ReverseLine(word);
-    const int firstTime = russian.asked;
-    EXPECT_GT(firstTime, 0);
-    EXPECT_LE(firstTime, 100);
-    recoder.ReverseLine(word + u" " + word); // remembered
-    EXPECT_EQ(russian.asked, firstTime);
+    struct Case {
+        std::string_view scheme;
+        std::u16string_view word;
+    };
+    const Case cases[] = {
+        // Every consonant may have lost a sign and every е, и may be another letter.
+        {"gost-52535", u"Tsvetiktsvetiktsvetiktsvetiktsvetiktsvetik"},
+        // Each "y" is Ы, Й, Ь or Ъ, or with the next one an ending, and most readings fail the
+        // forward check.
+        {"wikipedia", u"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"},
+        {"wikipedia", u"Tsvetiktsvetiktsvetiktsvetiktsvetiktsvetiky"},
+        // К may have vanished before every С, and Ь before every consonant.
+        {"mvd-310-fr", u"sssssssssssssssssssssssssssssssssssssssssssss"},
+        {"bgn-pcgn", u"yeyeyeyeyeyeyeyeyeyeyeyeyeyeyeyeyeyeyeyeyeyeye"},
+    };
+    for (const Case& c : cases) {
+        const WordList russian = {};
+        ReverseRecoder recoder(SchemeRecodingRules(c.scheme), {&russian, nullptr});
+        const std::u16string word(c.word);
+        recoder.ReverseLine(word);
+        const int firstTime = russian.asked;
+        EXPECT_GT(firstTime, 0) << c.scheme;
+        EXPECT_LE(firstTime, 100) << c.scheme;
+        recoder.ReverseLine(word + u" " + word); // remembered
+        EXPECT_EQ(russian.asked, firstTime) << c.scheme;
+    }
 }
 
 TEST(ReverseRecoderTest, AVeryLongWordIsReadPlainly) {
