@@ -12,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-45}
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-fuzzers=(${FUZZERS:-fuzz_settings_file fuzz_text_file fuzz_recode_line fuzz_utf8_recode})
+fuzzers=(${FUZZERS:-fuzz_settings_file fuzz_text_file fuzz_recode_line fuzz_utf8_recode fuzz_reverse_line})
 
 "$root/tools/install-deps.sh" test
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -221,6 +221,7 @@ TEST(ReverseRecoderTest, ContextRulesChooseWithoutADictionary) {
         {"wikipedia", u"Elektrichka, Yelena; poyezd", u"Электричка, Елена; поезд"},
         {"bgn-pcgn", u"M·ER, det·skiy, Yëzh", u"МЭР, детский, Ёж"},
         {"gost-779-alt", u"Cirk, czarstvo, CZAR`, Cy`gan", u"Цирк, царство, ЦАРЬ, Цыган"},
+        {"gost-779-alt", u"OB``YoM, Ob``yom, e`xo", u"ОБЪЁМ, Объём, эхо"},
     };
     for (const ContextCase& c : cases) {
         ReverseRecoder recoder(SchemeRecodingRules(c.scheme));
