@@ -1,4 +1,5 @@
 #include "miravesk/Encodings.h"
+#include "ForeignTexts.h"
 #include "miravesk/TextFiles.h"
 
 #include <QByteArray>
@@ -91,6 +92,100 @@ INSTANTIATE_TEST_SUITE_P(Encodings, DetectedFileTest,
                          [](const ::testing::TestParamInfo<FileCase>& caseInfo) {
                              return std::string(caseInfo.param.name);
                          });
+
+// Russian texts that must read right and without a doubt in every encoding: short ones, mixed
+// with English, in capitals, with abbreviations and names. A single word is too little to tell
+// its encoding (it reads as Windows-1251) but raises no doubt either.
+struct RussianText {
+    const char* name;
+    QString text;
+    bool enoughToTell = true;
+};
+
+const RussianText RussianTexts[] = {
+    {"a few sentences", u"Кот спал на печке. Вечером пришла соседка и принесла молока.\n"_qs},
+    {"mixed with english",
+     u"Откройте файл config.ini в редакторе Notepad++ и найдите строку timeout: её значение "
+     "задаётся в секундах. Затем перезапустите service через systemctl restart.\n"_qs},
+    {"capitals", u"ВНИМАНИЕ! ВЪЕЗД ГРУЗОВОГО ТРАНСПОРТА ЗАПРЕЩЁН. ПО ВСЕМ ВОПРОСАМ ОБРАЩАЙТЕСЬ К "
+                 "ДЕЖУРНОМУ ИНЖЕНЕРУ ЩИТОВОЙ, ТЕЛЕФОН 22-15.\n"_qs},
+    {"abbreviations and names",
+     u"В МГУ и СПбГУ прошёл съезд: ЖКХ, РЖД, МЧС, ГИБДД. Выступили Щербаков, Йылдыз, "
+     "Гюльчатай Эргашева и Цзян Хуэй из КНР.\n"_qs},
+    {"one word", u"Щука\n"_qs, false},
+    {"one long word", u"Достопримечательность\n"_qs, false},
+};
+
+class RussianTextTest : public ::testing::TestWithParam<Encoding> {};
+
+TEST_P(RussianTextTest, ReadsRightWithoutADoubt) {
+    for (const RussianText& russian : RussianTexts) {
+        const DecodedText decoded = DecodeText(Encoded(russian.text, GetParam()));
+        if (russian.enoughToTell) {
+            EXPECT_EQ(decoded.text, russian.text) << russian.name;
+        }
+        EXPECT_TRUE(decoded.plausible) << russian.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleByte, RussianTextTest,
+                         ::testing::Values(Encoding::Windows1251, Encoding::Koi8R, Encoding::Cp866,
+                                           Encoding::Iso88595, Encoding::MacCyrillic),
+                         [](const ::testing::TestParamInfo<Encoding>& encoding) {
+                             QString name = EncodingName(encoding.param);
+                             name.remove(u'-').remove(u' ');
+                             return name.toStdString();
+                         });
+
+// Greek, Western and Central European texts are found out, whichever Cyrillic reading fits them
+// best, and read as Windows-1251; a Cyrillic encoding the user chooses for them is doubted too.
+TEST(DetectEncoding, TextsInOtherLanguagesDoNotPassForRussian) {
+    for (const testing_support::ForeignText& foreign : testing_support::ForeignTexts()) {
+        const QByteArray bytes = testing_support::ForeignBytes(foreign);
+        ASSERT_FALSE(bytes.isEmpty()) << foreign.name;
+        const DetectedEncoding detected = DetectEncoding(bytes);
+        EXPECT_FALSE(detected.plausible) << foreign.name;
+        EXPECT_EQ(detected.encoding, Encoding::Windows1251) << foreign.name;
+        for (const Encoding chosen : {Encoding::Windows1251, Encoding::Koi8R, Encoding::Cp866,
+                                      Encoding::Iso88595, Encoding::MacCyrillic}) {
+            EXPECT_FALSE(ReadsAsText(bytes, chosen))
+                << foreign.name << " as " << EncodingName(chosen).toStdString();
+        }
+    }
+}
+
+// Other languages in Cyrillic letters are read in their encoding and recoded: their letters
+// that Russian lacks (і, ї, є, ј, љ, њ) pass through the recoding unchanged.
+TEST(DetectEncoding, OtherCyrillicLanguagesReadAsCyrillic) {
+    const QString ukrainian =
+        u"Їжак пішов до лісу, де росли високі дерева. Вітер гойдав гілля, і птахи співали свої "
+        "пісні. Увечері ми зібралися біля річки та розповідали цікаві історії.\n"_qs;
+    const QString bulgarian =
+        u"Вчера отидохме на планината с приятелите си. Времето беше хубаво и слънцето грееше "
+        "силно. Вечерта запалихме огън и пяхме песни до късно през нощта.\n"_qs;
+    const QString serbian =
+        u"Јуче смо ишли у град да купимо хлеб и млеко. Њена сестра је радила у продавници, а "
+        "ђаци су се играли у парку. Ћерка је донела цвеће за мајку.\n"_qs;
+    const struct {
+        const char* name;
+        QString text;
+        Encoding encoding;
+    } cases[] = {
+        {"ukrainian", ukrainian, Encoding::Windows1251},
+        {"ukrainian", ukrainian, Encoding::MacCyrillic},
+        {"bulgarian", bulgarian, Encoding::Koi8R},
+        {"bulgarian", bulgarian, Encoding::Cp866},
+        {"serbian", serbian, Encoding::Iso88595},
+        {"serbian", serbian, Encoding::Windows1251},
+    };
+    for (const auto& cyrillic : cases) {
+        const DecodedText decoded = DecodeText(Encoded(cyrillic.text, cyrillic.encoding));
+        EXPECT_EQ(decoded.text, cyrillic.text)
+            << cyrillic.name << " in " << EncodingName(cyrillic.encoding).toStdString();
+        EXPECT_TRUE(decoded.plausible)
+            << cyrillic.name << " in " << EncodingName(cyrillic.encoding).toStdString();
+    }
+}
 
 TEST(DecodeText, Utf16EndsAtFirstNulCharacterNotAtFirstZeroByte) {
     const QByteArray bytes = Encoded(u"Да\nнет\0хвост"_qs, Encoding::Utf16LE, true);

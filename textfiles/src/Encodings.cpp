@@ -71,6 +71,13 @@ constexpr qsizetype MinCharactersToJudge = 8;
 // data about -9. Wrong readings of Russian text score from -3.1 (Mac Cyrillic and Windows-1251,
 // which differ little) to -11, so it is the comparison between readings that finds them.
 constexpr double LowestPlausibleScore = -5.0;
+// Two Russian letters in a row score -2.6 a pair in Russian prose (-3.05 in the worst of pieces
+// of 100 characters of the program's own texts, against counts from the other half of them);
+// Bulgarian and Ukrainian score -2.9 and -2.5. Greek read as KOI8-R, the closest of the wrong
+// readings, scores -3.7 at best. Texts with fewer pairs than MinPairsToJudge are not judged by
+// them: a short note with a name or an abbreviation in it strays too far.
+constexpr double LowestPlausiblePairScore = -3.5;
+constexpr qsizetype MinPairsToJudge = 60;
 
 const EncodingEntry& EntryOf(Encoding encoding) {
     return *std::find_if(Entries.begin(), Entries.end(), [encoding](const EncodingEntry& entry) {
@@ -189,7 +196,11 @@ QString DecodeWhole(QByteArrayView bytes, Encoding encoding) {
 }
 
 bool IsPlausible(const LetterScore& letters) {
-    return letters.counted < MinCharactersToJudge || letters.perCharacter() >= LowestPlausibleScore;
+    if (letters.counted < MinCharactersToJudge) {
+        return true;
+    }
+    return letters.perCharacter() >= LowestPlausibleScore &&
+           (letters.letterPairs < MinPairsToJudge || letters.perPair() >= LowestPlausiblePairScore);
 }
 
 using CandidateScores = std::array<LetterScore, SingleByte.size()>;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace miravesk {
 
@@ -23,6 +24,35 @@ constexpr double CapitalInsideWord = -6.0;
 // Western text read as Cyrillic has.
 constexpr double LowerAfterCapitals = -6.0;
 constexpr double JoinedToLatin = -8.0;
+
+// How often each letter а..я (ё as е) follows each other in the program's own Russian texts.
+using PairTable = std::array<std::array<double, 32>, 32>;
+constexpr std::array<std::array<std::uint16_t, 32>, 32> RussianPairCounts = {{
+#include "RussianPairs.inc"
+}};
+// Added to every count, so that a pair the texts happen to lack is unlikely, not impossible.
+constexpr double UnseenPairCount = 0.1;
+constexpr int LetterE = u'е' - u'а';
+constexpr int LetterYo = 32;
+
+// The natural logarithm of the likelihood of each letter after the one before.
+const PairTable& PairCosts() {
+    static const PairTable costs = [] {
+        PairTable logs{};
+        for (std::size_t first = 0; first < logs.size(); ++first) {
+            double row = 0;
+            for (const std::uint16_t count : RussianPairCounts[first]) {
+                row += count + UnseenPairCount;
+            }
+            for (std::size_t second = 0; second < logs[first].size(); ++second) {
+                logs[first][second] =
+                    std::log((RussianPairCounts[first][second] + UnseenPairCount) / row);
+            }
+        }
+        return logs;
+    }();
+    return costs;
+}
 
 const std::array<double, 33>& LetterCosts() {
     static const std::array<double, 33> costs = [] {
@@ -73,11 +103,52 @@ bool IsLatinLetter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// Words of capitals no longer than this are taken for abbreviations (МГУ, ГИБДД), whose pairs of
+// letters are not those of words.
+constexpr int AbbreviationLetters = 5;
+
+// The pairs of letters of the word being read, added to the score when the word ends unless it
+// is an abbreviation.
+class WordPairs {
+public:
+    void Add(int letter, bool upper) {
+        if (letterBefore_ >= 0) {
+            total_ +=
+                costs_[static_cast<std::size_t>(letterBefore_)][static_cast<std::size_t>(letter)];
+            ++pairs_;
+        }
+        letterBefore_ = letter;
+        ++letters_;
+        allCapitals_ = allCapitals_ && upper;
+    }
+
+    void End(LetterScore& score) {
+        if (!allCapitals_ || letters_ > AbbreviationLetters) {
+            score.pairTotal += total_;
+            score.letterPairs += pairs_;
+        }
+        letterBefore_ = -1;
+        letters_ = 0;
+        allCapitals_ = true;
+        total_ = 0;
+        pairs_ = 0;
+    }
+
+private:
+    const PairTable& costs_ = PairCosts();
+    int letterBefore_ = -1;
+    int letters_ = 0;
+    bool allCapitals_ = true;
+    double total_ = 0;
+    qsizetype pairs_ = 0;
+};
+
 } // namespace
 
 LetterScore ScoreAsRussian(QStringView text) {
     const std::array<double, 33>& costs = LetterCosts();
     LetterScore score;
+    WordPairs word;
     bool afterLowerLetter = false;
     int capitalsBefore = 0; // capitals just before, in the same word
     for (qsizetype at = 0; at < text.size(); ++at) {
@@ -86,6 +157,7 @@ LetterScore ScoreAsRussian(QStringView text) {
         if (c < 0x80 && c != 0x7F && (c >= 0x20 || IsHarmlessControl(c))) {
             afterLowerLetter = (c >= u'a' && c <= u'z');
             capitalsBefore = 0;
+            word.End(score);
             continue;
         }
         ++score.counted;
@@ -104,12 +176,14 @@ LetterScore ScoreAsRussian(QStringView text) {
                 (at + 1 < text.size() && IsLatinLetter(text[at + 1].unicode()))) {
                 score.total += JoinedToLatin;
             }
+            word.Add(letter == LetterYo ? LetterE : letter, upper);
             afterLowerLetter = !upper;
             capitalsBefore = upper ? capitalsBefore + 1 : 0;
             continue;
         }
         afterLowerLetter = false;
         capitalsBefore = 0;
+        word.End(score);
         if (IsTypographic(c)) {
             score.total += TypographicSymbol;
         } else if (c < 0x80 || c == 0xFFFD || (c >= 0x2500 && c <= 0x25FF) ||
@@ -119,6 +193,7 @@ LetterScore ScoreAsRussian(QStringView text) {
             score.total += ForeignLetter;
         }
     }
+    word.End(score);
     return score;
 }
 

@@ -63,9 +63,10 @@ struct DetectedEncoding {
     // read the sample the same, and `encoding` is UTF-8.
     bool asciiOnly = false;
     // The sample reads as text in `encoding`: UTF-8 or UTF-16, or single-byte text whose letters
-    // look like Russian, and in any of them not binary data (control characters, NUL among them,
-    // more than one in 16). False for a binary file or a text in another language or encoding,
-    // which is then read as Windows-1251, and deserves a warning.
+    // and pairs of letters look like Russian, and in any of them not binary data (control
+    // characters, NUL among them, more than one in 16). False for a binary file or a text in
+    // another language or encoding (Greek, German, Polish in their 8-bit encodings), which is then
+    // read as Windows-1251, and deserves a warning.
     bool plausible = true;
 };
 
