@@ -1,4 +1,5 @@
 #include "BatchProcess.h"
+#include "ForeignTexts.h"
 #include "ReferenceRecode.h"
 
 #include "miravesk/PlainWindowSettings.h"
@@ -333,28 +334,41 @@ TEST_F(BatchRecodingTest, ALongAsciiStartDoesNotDecideTheEncoding) {
     }
 }
 
-// An input that does not look like Russian text in the encoding found is left alone, an -o
-// target with it; the user's --from overrides the doubt.
-TEST_F(BatchRecodingTest, BinaryInputIsLeftAloneUnlessItsEncodingIsGiven) {
+// An input that does not look like Russian text in the encoding found (binary data, a Greek text
+// that reads as Cyrillic letter for letter, a German one) is left alone, an -o target with it;
+// the user's --from overrides the doubt.
+TEST_F(BatchRecodingTest, InputThatIsNotRussianIsLeftAloneUnlessItsEncodingIsGiven) {
     QByteArray binary;
     for (int byte = 0; byte < 4096; ++byte)
         binary.append(char((byte * 151 + 7) % 256));
-    WriteFile("binary.dat", binary);
-    const BatchRun run = Run({"binary.dat"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_TRUE(run.err.startsWith("miravesk-recode: binary.dat: does not look like Russian text"))
-        << run.err.constData();
+    QList<std::pair<QString, QByteArray>> inputs = {{"binary.dat", binary}};
+    for (const ForeignText& foreign : ForeignTexts()) {
+        if (qstrcmp(foreign.name, "greek in iso-8859-7") == 0 ||
+            qstrcmp(foreign.name, "german in latin-1") == 0)
+            inputs.append({QString::fromLatin1(foreign.name).replace(u' ', u'-') + ".txt",
+                           ForeignBytes(foreign)});
+    }
+    for (const auto& [name, bytes] : inputs) {
+        const std::string label = name.toStdString();
+        WriteFile(name, bytes);
+        const BatchRun run = Run({name});
+        EXPECT_EQ(run.exitCode, 1) << label;
+        EXPECT_TRUE(run.out.isEmpty()) << label;
+        EXPECT_TRUE(run.err.startsWith("miravesk-recode: " + name.toUtf8() +
+                                       ": does not look like Russian text"))
+            << run.err.constData();
 
-    const BatchRun inPlace = Run({"-o", "binary.dat", "binary.dat"});
-    EXPECT_EQ(inPlace.exitCode, 1);
-    EXPECT_EQ(ReadFile(Path("binary.dat")), binary);
-    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"binary.dat"});
+        const BatchRun inPlace = Run({"-o", name, name});
+        EXPECT_EQ(inPlace.exitCode, 1) << label;
+        EXPECT_EQ(ReadFile(Path(name)), bytes) << label;
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{name}) << label;
 
-    const BatchRun given = Run({"-f", "windows-1251", "binary.dat"});
-    EXPECT_EQ(given.exitCode, 0) << given.err.constData();
-    QStringDecoder windows1251("windows-1251");
-    EXPECT_EQ(given.out, DefaultRecoding(QString(windows1251.decode(binary)).toUtf8()));
+        const BatchRun given = Run({"-f", "windows-1251", name});
+        EXPECT_EQ(given.exitCode, 0) << label << ": " << given.err.constData();
+        QStringDecoder windows1251("windows-1251");
+        EXPECT_EQ(given.out, DefaultRecoding(QString(windows1251.decode(bytes)).toUtf8())) << label;
+        QFile::remove(Path(name));
+    }
 }
 
 TEST_F(BatchRecodingTest, OutputEncodingIsGivenAndACharacterItCannotHoldNamesItsLine) {

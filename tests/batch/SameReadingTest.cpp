@@ -1,6 +1,7 @@
 // The window's Open, --detect and the batch program's recoding read the same bytes the same way:
 // the same text and the same encoding name, over inputs that are awkward for a reader.
 #include "BatchProcess.h"
+#include "ForeignTexts.h"
 
 #include "miravesk/Recoder.h"
 #include "miravesk/TextFiles.h"
@@ -83,13 +84,8 @@ QList<AwkwardInput> AwkwardInputs() {
                                           "МЁД.\r\nПРИКАЗ № 12 ОТ 3 МАЯ: ВСЕМ ЯВИТЬСЯ.\r\n"),
                            "IBM866"),
                    false, Encoding::Cp866});
-    inputs.append({"german in latin-1",
-                   Encoded(QStringLiteral("Über den Dächern der Stadt lag früh ein dünner Nebel. "
-                                          "Die Bäckerei öffnete um fünf Uhr, der Duft von "
-                                          "Brötchen zog durch die Straße. Später kamen müde "
-                                          "Schüler vorbei.\n"),
-                           "ISO-8859-1"),
-                   true});
+    for (const ForeignText& foreign : ForeignTexts())
+        inputs.append({QString::fromLatin1(foreign.name), ForeignBytes(foreign), true});
     return inputs;
 }
 

@@ -1,5 +1,6 @@
 // Files in every encoding, the encoding and format choices of the file dialogs, files dropped on
 // the window, live recoding and the leftovers a recode shows, driven through the main window.
+#include "ForeignTexts.h"
 #include "PaneText.h"
 #include "SystemDialogs.h"
 #include "WindowFixture.h"
@@ -68,7 +69,8 @@ private slots:
 
     void filesInEveryEncodingLoad_data();
     void filesInEveryEncodingLoad();
-    void garbageLoadsWithAWarning();
+    void textThatIsNotRussianLoadsWithAWarning_data();
+    void textThatIsNotRussianLoadsWithAWarning();
     void lateRussianAfterALongAsciiStartLoadsRight();
     void strayBytesInUtf8AreCounted();
     void openDialogOffersTheEncodings();
@@ -146,11 +148,21 @@ void MainWindowLiveWorkTest::filesInEveryEncodingLoad() {
     QVERIFY(w->Action("Recode2")->isEnabled());
 }
 
-void MainWindowLiveWorkTest::garbageLoadsWithAWarning() {
-    auto w = Open();
-    QByteArray bytes;
+void MainWindowLiveWorkTest::textThatIsNotRussianLoadsWithAWarning_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray garbage;
     for (int i = 0; i < 400; ++i)
-        bytes.append(char(0x80 + (i * 7) % 0x40));
+        garbage.append(char(0x80 + (i * 7) % 0x40));
+    QTest::newRow("garbage") << garbage;
+    for (const testing_support::ForeignText& foreign : testing_support::ForeignTexts())
+        QTest::newRow(foreign.name) << testing_support::ForeignBytes(foreign);
+}
+
+// Loaded all the same, read as Windows-1251, a character for each byte.
+void MainWindowLiveWorkTest::textThatIsNotRussianLoadsWithAWarning() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    auto w = Open();
     w->answers->openFile = WriteFile("data.bin", bytes);
     w->Action("Open1")->trigger();
     QCOMPARE(w->memo1->toPlainText().size(), bytes.size());
