@@ -2,9 +2,10 @@
 // collection) cut into pieces of 200 bytes to 10 KB, each piece encoded in every supported
 // encoding and decoded again with detection. A piece counts as right when it reads exactly as in
 // its own encoding (lower-case text without "я" and "ё" reads the same in Windows-1251 and Mac
-// Cyrillic, for one). The uchardet library's answer alone is given beside it.
+// Cyrillic, for one). The uchardet library's answer alone is given beside it, and the share of
+// pieces read right without the warning that a text does not look like Russian.
 //
-// Prints two Markdown tables; takes the corpus folder as an optional argument.
+// Prints three Markdown tables; takes the corpus folder as an optional argument.
 #include "miravesk/Encodings.h"
 #include "miravesk/TextFiles.h"
 
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     const auto encodings = miravesk::SupportedEncodings();
     std::vector<std::array<Share, PieceBytes.size()>> program(encodings.size());
     std::vector<std::array<Share, PieceBytes.size()>> detector(encodings.size());
+    std::vector<std::array<Share, PieceBytes.size()>> unwarned(encodings.size());
     for (std::size_t row = 0; row < encodings.size(); ++row) {
         const Encoding encoding = encodings[row];
         const bool byteOrderMark = encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
@@ -142,9 +144,13 @@ int main(int argc, char** argv) {
                 QStringEncoder encoder = miravesk::MakeEncoder(encoding, byteOrderMark);
                 const QByteArray bytes = encoder.encode(piece);
                 const QString truth = miravesk::DecodeText(bytes, encoding).text;
+                const miravesk::DecodedText loaded = miravesk::DecodeText(bytes);
                 Share& mine = program[row][column];
                 ++mine.total;
-                mine.right += miravesk::DecodeText(bytes).text == truth ? 1 : 0;
+                mine.right += loaded.text == truth ? 1 : 0;
+                Share& quiet = unwarned[row][column];
+                ++quiet.total;
+                quiet.right += loaded.text == truth && loaded.plausible ? 1 : 0;
                 Share& theirs = detector[row][column];
                 ++theirs.total;
                 theirs.right += ReadByDetectorAlone(bytes) == truth ? 1 : 0;
@@ -155,5 +161,6 @@ int main(int argc, char** argv) {
                 static_cast<long long>(corpus.size()));
     PrintTable("Read right on loading:", program);
     PrintTable("The uchardet library's answer alone:", detector);
+    PrintTable("Read right and taken for Russian (no warning):", unwarned);
     return 0;
 }
