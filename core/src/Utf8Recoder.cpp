@@ -356,10 +356,14 @@ Progress RecodeFast(const Entries& plain, const Entries* capitals, const unsigne
                 (word & ~leadMask) | (((before & kLowBits) << 6) & (seconds >> 1));
             const Entries* entries = &plain;
             if (capitals != nullptr) {
+                // Keys below 0xB0 or from 0xE0 may be upper case, 0xB0..0xDF are lower case. An
+                // upper-case letter right before a lower-case one is in no word of capitals.
                 const std::uint64_t low = keys & (0x7F * kLowBits);
-                const std::uint64_t upper =
-                    (~(low + 0x50 * kLowBits) | (low + 0x20 * kLowBits)) & seconds;
-                if (upper != 0)
+                const std::uint64_t fromB0 = (low + 0x50 * kLowBits) & kHighBits;
+                const std::uint64_t fromE0 = (low + 0x20 * kLowBits) & kHighBits;
+                const std::uint64_t upper = (~fromB0 | fromE0) & seconds;
+                const std::uint64_t lower = fromB0 & ~fromE0 & seconds;
+                if ((upper & ~(lower >> 16)) != 0)
                     break;
             }
             for (unsigned shift = 0; shift < 64; shift += 8)
