@@ -9,6 +9,7 @@
 #include "miravesk/Words.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,12 +75,20 @@ public:
     template <typename Char> void Add(std::basic_string_view<Char> text) {
         if (text.empty())
             return;
-        // One pass that the compiler vectorises; CRs are rare enough to take the slow way.
+        // One pass that the compiler vectorises, counting in bytes over stretches short enough
+        // for them; CRs are rare enough to take the slow way.
         qint64 lineFeeds = 0;
         qint64 carriageReturns = 0;
-        for (const Char unit : text) {
-            lineFeeds += unit == Char('\n');
-            carriageReturns += unit == Char('\r');
+        constexpr std::size_t kStretch = 255;
+        for (std::size_t start = 0; start < text.size(); start += kStretch) {
+            std::uint8_t stretchFeeds = 0;
+            std::uint8_t stretchReturns = 0;
+            for (const Char unit : text.substr(start, kStretch)) {
+                stretchFeeds = static_cast<std::uint8_t>(stretchFeeds + (unit == Char('\n')));
+                stretchReturns = static_cast<std::uint8_t>(stretchReturns + (unit == Char('\r')));
+            }
+            lineFeeds += stretchFeeds;
+            carriageReturns += stretchReturns;
         }
         if (carriageReturns == 0) {
             breaks_ += lineFeeds - (lastWasCr_ && text.front() == Char('\n') ? 1 : 0);
