@@ -7,13 +7,17 @@
 namespace miravesk::batch {
 namespace {
 
-// The file errors of Qt's that reach the user as Qt words them, translated here as Qt's own
-// translations would.
-[[maybe_unused]] constexpr const char* kQtFileErrors[] = {
+// The commonest file errors as Qt and the C library word them (Qt under the context QIODevice,
+// which its own translations use), for the reasons that reach the user as they are.
+[[maybe_unused]] constexpr const char* kSystemFileErrors[] = {
     QT_TRANSLATE_NOOP("QIODevice", "No such file or directory"),
     QT_TRANSLATE_NOOP("QIODevice", "Permission denied"),
     QT_TRANSLATE_NOOP("QIODevice", "Too many open files"),
     QT_TRANSLATE_NOOP("QIODevice", "No space left on device"),
+    QT_TRANSLATE_NOOP("QIODevice", "file to open is a directory"),
+    QT_TRANSLATE_NOOP("QIODevice", "Is a directory"),
+    QT_TRANSLATE_NOOP("QIODevice", "Input/output error"),
+    QT_TRANSLATE_NOOP("QIODevice", "Broken pipe"),
 };
 
 QTranslator& Translator() {
@@ -67,7 +71,7 @@ QString translate(const char* context, const char* sourceText) {
     return translated.isEmpty() ? QString::fromUtf8(sourceText) : translated;
 }
 
-QString TranslateQtText(const QString& text) {
+QString TranslateSystemText(const QString& text) {
     const QString translated = Translator().translate("QIODevice", text.toUtf8().constData());
     return translated.isEmpty() ? text : translated;
 }

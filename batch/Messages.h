@@ -13,7 +13,8 @@ void ChooseMessageLanguage();
 // program runs without a QCoreApplication, which QCoreApplication::translate would need.
 QString translate(const char* context, const char* sourceText);
 
-// A text of Qt's own (a file error such as "No such file or directory") in the chosen language.
-QString TranslateQtText(const QString& text);
+// A file error as Qt or the C library words it ("No such file or directory") in the chosen
+// language; one it does not know stays as it is.
+QString TranslateSystemText(const QString& text);
 
 } // namespace miravesk::batch

@@ -25,12 +25,12 @@ public:
     // Each block goes out at once, so that the output follows a slow input.
     std::optional<QString> Write(const char* data, qsizetype size) override {
         if (size > 0 && (file_.write(data, size) != size || !file_.flush()))
-            return TranslateQtText(file_.errorString());
+            return TranslateSystemText(file_.errorString());
         return std::nullopt;
     }
     std::optional<QString> Commit() override {
         if (!file_.flush())
-            return TranslateQtText(file_.errorString());
+            return TranslateSystemText(file_.errorString());
         return std::nullopt;
     }
     void Discard() override {}

@@ -380,7 +380,7 @@ Detection DetectStreamEncoding(QFile& file) {
     for (;;) {
         const ReadStatus status = input.Next(block);
         if (status == ReadStatus::Failed)
-            return Detection{std::nullopt, input.Error()};
+            return Detection{std::nullopt, TranslateSystemText(input.Error())};
         const bool atEnd = status == ReadStatus::End;
         reader.Read(block, atEnd, discarded);
         if (!atEnd && reader.Holding() && input.Paused())
@@ -399,7 +399,7 @@ StreamOutcome RecodeStream(QFile& file, const Recoder& recoder, const StreamSett
     for (;;) {
         const ReadStatus status = input.Next(block);
         if (status == ReadStatus::Failed)
-            return InputFailure(input.Error());
+            return InputFailure(TranslateSystemText(input.Error()));
         const bool atEnd = status == ReadStatus::End;
         if (std::optional<StreamOutcome> failure = blocks.Take(block, atEnd))
             return *failure;

@@ -50,7 +50,7 @@ int FinishStandardOutput(int status) {
     if (standardOutputError == 0)
         return status;
     ReportError(translate("miravesk-recode", "standard output"),
-                QString::fromLocal8Bit(std::strerror(standardOutputError)));
+                TranslateSystemText(QString::fromLocal8Bit(std::strerror(standardOutputError))));
     return kExitFailure;
 }
 
@@ -76,7 +76,7 @@ std::unique_ptr<QFile> OpenInput(const QString& name, QString& error) {
                          QFileDevice::DontCloseHandle)
             : (file->setFileName(name), file->open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     if (!opened) {
-        error = TranslateQtText(file->errorString());
+        error = TranslateSystemText(file->errorString());
         return nullptr;
     }
     return file;

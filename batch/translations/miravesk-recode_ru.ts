@@ -19,6 +19,22 @@
         <source>No space left on device</source>
         <translation>На устройстве не осталось места</translation>
     </message>
+    <message>
+        <source>file to open is a directory</source>
+        <translation>это папка, а не файл</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>это папка, а не файл</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>ошибка ввода-вывода</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>канал закрыт читающей стороной</translation>
+    </message>
 </context>
 <context>
     <name>miravesk-recode</name>

@@ -16,6 +16,7 @@ protected:
         WriteFile(QStringLiteral("bad-scheme.txt"), Utf8(u8"Щ=Shch\nЖ=Zh\nQ=x\n"));
         WriteFile(QStringLiteral("twice.txt"), Utf8(u8"Щ=Shch\n# Ж\nЩ=Sch\n"));
         WriteFile(QStringLiteral("rule.txt"), Utf8(u8"е около а=ye\n"));
+        ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("folder")));
     }
 };
 
@@ -49,6 +50,10 @@ TEST_F(BatchLanguageTest, EachMessageInEnglishAndInRussian) {
          1,
          u8"miravesk-recode: missing.txt: No such file or directory\n",
          u8"miravesk-recode: missing.txt: Нет такого файла или папки\n"},
+        {{"folder"},
+         1,
+         u8"miravesk-recode: folder: file to open is a directory\n",
+         u8"miravesk-recode: folder: это папка, а не файл\n"},
         {{"--rules", "missing.txt"},
          1,
          u8"miravesk-recode: missing.txt: No such file or directory\n",
