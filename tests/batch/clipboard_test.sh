@@ -6,6 +6,8 @@ set -euo pipefail
 program=$1
 unset QT_QPA_PLATFORM # the offscreen platform keeps its clipboard to itself
 export XDG_CONFIG_HOME=$(mktemp -d)
+export LC_ALL=C.UTF-8 # English messages, whatever the user's language
+unset LANGUAGE
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 
 printf 'Щука ЖУК\r\nёж' | xclip -selection clipboard -i
@@ -25,5 +27,11 @@ if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --clipboard 2
     echo "ran without a display"; exit 1
 fi
 grep -q 'miravesk-recode: clipboard: no display' err.txt
+# The same in Russian, where the user's language is Russian.
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=ru_RU.UTF-8 "$program" --clipboard \
+    2>err.txt; then
+    echo "ran without a display"; exit 1
+fi
+grep -q 'miravesk-recode: буфер обмена: нет дисплея' err.txt
 rm -f err.txt
 echo "clipboard test passed"
