@@ -40,6 +40,12 @@ TEST_F(BatchLanguageTest, EachMessageInEnglishAndInRussian) {
          u8"miravesk-recode: missing value after '-o'\n"
          u8"Try 'miravesk-recode --help' for more information.\n",
          u8"miravesk-recode: после «-o» не указано значение\nПодробнее: miravesk-recode --help\n"},
+        {{"--caps=yes"},
+         2,
+         u8"miravesk-recode: unexpected value after '--caps'\n"
+         u8"Try 'miravesk-recode --help' for more information.\n",
+         u8"miravesk-recode: у параметра «--caps» не бывает значения\n"
+         u8"Подробнее: miravesk-recode --help\n"},
         {{"--caps", "--no-caps"},
          2,
          u8"miravesk-recode: --caps and --no-caps exclude each other\n"
