@@ -4,15 +4,13 @@
 #include "miravesk/FileSystemCalls.h"
 #include "miravesk/RegistryExport.h"
 #include "miravesk/SettingsStore.h"
+#include "miravesk/SettingsValueNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-
-#ifdef Q_OS_WIN
-#include "miravesk/SettingsValueNames.h"
-#endif
+#include <QStandardPaths>
 
 namespace miravesk {
 namespace {
@@ -131,6 +129,15 @@ bool UpdateSettingsFile(const QString& path,
 }
 
 } // namespace
+
+QString DefaultSettingsPath() {
+#ifdef Q_OS_WIN
+    return QString(kSettingsKeyPath);
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           kSettingsKeyName + QStringLiteral(".reg");
+#endif
+}
 
 StoredKey ReadSettingsKey(const QString& path) {
 #ifdef Q_OS_WIN

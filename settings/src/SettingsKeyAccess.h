@@ -8,7 +8,8 @@
 namespace miravesk {
 
 // The one place that knows where the settings key lives: the Windows registry for a path under
-// HKEY_CURRENT_USER on Windows, a settings file everywhere else.
+// HKEY_CURRENT_USER on Windows, a settings file everywhere else. Every part of the settings store
+// that differs between systems is in SettingsKeyAccess.cpp, the default path included.
 
 enum class KeyState {
     Absent,   // nothing stored yet

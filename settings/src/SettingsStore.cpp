@@ -5,8 +5,6 @@
 #include "miravesk/SchemeFile.h"
 #include "miravesk/SettingsValueNames.h"
 
-#include <QStandardPaths>
-
 #include <algorithm>
 #include <optional>
 
@@ -249,15 +247,6 @@ bool SaveToKey(const WindowSettings& window, const RuleTable& active, const Rule
 }
 
 } // namespace
-
-QString DefaultSettingsPath() {
-#ifdef Q_OS_WIN
-    return QString(kSettingsKeyPath);
-#else
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
-           kSettingsKeyName + QStringLiteral(".reg");
-#endif
-}
 
 bool LoadSettings(WindowSettings& window, RuleTable& active, const RuleTable& defaults,
                   const QString& path) {
