@@ -602,6 +602,38 @@ TEST_F(BatchStreamingTest, MegabytesOfTextComeOutWhole) {
     EXPECT_EQ(run.out, DefaultRecoding(input));
 }
 
+// A writer that pauses (`tail -f log | miravesk-recode`) sees each line as it comes, not when the
+// input ends: with the encoding given at once, without it after the pause.
+TEST_F(BatchStreamingTest, OutputFollowsInputThatIsStillComing) {
+    const struct {
+        QStringList arguments;
+        const char* encoding;
+    } cases[] = {{{"-f", "utf-8"}, "UTF-8"}, {{"-f", "koi8-r"}, "KOI8-R"}, {{}, "UTF-8"}};
+    for (const auto& [arguments, encoding] : cases) {
+        SCOPED_TRACE(encoding);
+        QProcess process;
+        Start(process, arguments);
+        ASSERT_TRUE(process.waitForStarted(kTimeoutMs));
+        process.write(Encode(QStringLiteral("Жук\n"), encoding));
+        QByteArray out;
+        const QDeadlineTimer bound(kTimeoutMs);
+        while (!out.contains('\n') && !bound.hasExpired() && process.state() == QProcess::Running) {
+            process.waitForReadyRead(static_cast<int>(bound.remainingTime()));
+            out += process.readAllStandardOutput();
+        }
+        EXPECT_EQ(out, "Zhuk\n") << "while the input is still open";
+        process.write(Encode(QStringLiteral("Ёж\n"), encoding));
+        process.closeWriteChannel();
+        if (!process.waitForFinished(kTimeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            FAIL() << "miravesk-recode did not finish in time";
+        }
+        EXPECT_EQ(out + process.readAllStandardOutput(), "Zhuk\nJozh\n");
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    }
+}
+
 // The window's Open and Recode with word wrap off give the same lines as the batch program.
 TEST_F(BatchStreamingTest, AgreesWithTheWindowsRecoding) {
     const QByteArray text =
