@@ -56,9 +56,8 @@ BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
 // The whole text in one call: line breaks pass through like any other character. With capital
 // words on, the recoder goes word by word.
-void BM_Recode(benchmark::State& state, miravesk::RecodeOptions options) {
+void RecodeWholeText(benchmark::State& state, const Recoder& recoder) {
     const std::u16string& text = Text();
-    const Recoder recoder(miravesk::MakeDefaultRules(), options);
     std::u16string buffer(recoder.BufferSizeFor(text.size()), u'\0');
     for (auto _ : state) {
         char16_t* out = recoder.RecodeInto(text, buffer.data());
@@ -66,6 +65,10 @@ void BM_Recode(benchmark::State& state, miravesk::RecodeOptions options) {
         benchmark::ClobberMemory();
     }
     SetThroughput(state, text.size());
+}
+
+void BM_Recode(benchmark::State& state, miravesk::RecodeOptions options) {
+    RecodeWholeText(state, Recoder(miravesk::MakeDefaultRules(), options));
 }
 BENCHMARK_CAPTURE(BM_Recode, plain, miravesk::RecodeOptions{})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Recode, capital_words, miravesk::RecodeOptions{.capitalWords = true})
@@ -106,17 +109,9 @@ BENCHMARK_CAPTURE(BM_RecodeUtf8, capital_words, miravesk::RecodeOptions{.capital
 // A published scheme, the text in one call: a plain one beside ones with context rules.
 void BM_RecodeScheme(benchmark::State& state, std::string_view name,
                      miravesk::RecodeOptions options) {
-    const std::u16string& text = Text();
     const miravesk::Scheme& scheme = *miravesk::FindScheme(name);
-    const Recoder recoder(miravesk::MakeSchemeRules(scheme), miravesk::MakeSchemeContext(scheme),
-                          options);
-    std::u16string buffer(recoder.BufferSizeFor(text.size()), u'\0');
-    for (auto _ : state) {
-        char16_t* out = recoder.RecodeInto(text, buffer.data());
-        benchmark::DoNotOptimize(out);
-        benchmark::ClobberMemory();
-    }
-    SetThroughput(state, text.size());
+    RecodeWholeText(state, Recoder(miravesk::MakeSchemeRules(scheme),
+                                   miravesk::MakeSchemeContext(scheme), options));
 }
 BENCHMARK_CAPTURE(BM_RecodeScheme, iso_9_plain, "iso-9", miravesk::RecodeOptions{})
     ->Unit(benchmark::kMillisecond);

@@ -29,6 +29,17 @@ int NeighbourKind(char16_t unit, char32_t codePoint) {
 
 } // namespace
 
+LetterIndex LetterIndexOf(char16_t letter) {
+    return LetterOfSlotIndex(*SlotOfUnicode(letter));
+}
+
+LetterSet LettersOf(std::u16string_view letters) {
+    LetterSet set = 0;
+    for (const char16_t letter : letters)
+        set |= LetterBit(LetterIndexOf(letter));
+    return set;
+}
+
 bool IsRuleWordCharacter(char32_t codePoint) {
     if (codePoint == U'_')
         return true;

@@ -100,13 +100,16 @@ std::u16string_view CutToRuleLength(std::u16string_view text) {
 }
 
 void SetRuleText(RuleTable& table, SlotIndex slot, std::u16string_view text) {
-    if (!IsValidSlot(slot))
-        return;
+    if (IsValidSlot(slot))
+        table.texts[static_cast<std::size_t>(slot)] = MakeRuleText(text);
+}
+
+RuleText MakeRuleText(std::u16string_view text) {
     const std::u16string_view kept = CutToRuleLength(text);
-    RuleText& target = table.texts[static_cast<std::size_t>(slot)];
-    target.units.fill(u'\0');
-    std::copy(kept.begin(), kept.end(), target.units.begin());
-    target.length = static_cast<std::uint8_t>(kept.size());
+    RuleText made;
+    std::copy(kept.begin(), kept.end(), made.units.begin());
+    made.length = static_cast<std::uint8_t>(kept.size());
+    return made;
 }
 
 } // namespace miravesk

@@ -151,9 +151,7 @@ std::optional<RuleFault> ReadContextRule(std::u32string_view left, std::u32strin
                                          ContextRules& rules) {
     if (text.size() > kRuleMaxChars)
         return RuleFault{SchemeFileFault::RuleTextTooLong, Utf8Of(text)};
-    RuleTable scratch;
-    SetRuleText(scratch, 0, ToUtf16(text));
-    const RuleText ruleText = scratch.texts[0];
+    const RuleText ruleText = MakeRuleText(ToUtf16(text));
 
     if (left.front() == U'-') {
         const std::u32string_view letters = TrimBlanks(left.substr(1));
@@ -247,23 +245,16 @@ std::string RuleWords(const NeighbourRule& rule, bool after) {
     return out;
 }
 
-LetterSet SetOf(std::u16string_view letters) {
-    LetterSet set = 0;
-    for (const char16_t letter : letters)
-        set |= LetterBit(LetterOfSlotIndex(*SlotOfUnicode(letter)));
-    return set;
-}
-
 // A set of letters in words: the vowels and the consonants by name, the rest one by one.
 std::string DescribeLetters(LetterSet set) {
-    const LetterSet vowels = SetOf(u"аеёиоуыэюя");
-    const LetterSet consonants = SetOf(u"бвгджзйклмнпрстфхцчшщ");
+    const LetterSet vowels = LettersOf(u"аеёиоуыэюя");
+    const LetterSet consonants = LettersOf(u"бвгджзйклмнпрстфхцчшщ");
     std::vector<std::string> parts;
     if ((set & vowels) == vowels) {
         parts.push_back("гласных");
         set &= ~vowels;
     }
-    const LetterSet shortI = SetOf(u"й");
+    const LetterSet shortI = LettersOf(u"й");
     if ((set & consonants) == consonants) {
         parts.push_back("согласных");
         set &= ~consonants;

@@ -59,31 +59,10 @@ RuleTable MakeSchemeRules(const Scheme& scheme) {
     return table;
 }
 
-namespace {
-
-LetterIndex LetterIndexOf(char16_t letter) {
-    return LetterOfSlotIndex(*SlotOfUnicode(letter));
-}
-
-LetterSet LettersOf(std::u16string_view letters) {
-    LetterSet set = 0;
-    for (const char16_t letter : letters)
-        set |= LetterBit(LetterIndexOf(letter));
-    return set;
-}
-
-RuleText RuleTextOf(std::u16string_view text) {
-    RuleTable scratch;
-    SetRuleText(scratch, 0, text);
-    return scratch.texts[0];
-}
-
-} // namespace
-
 ContextRules MakeSchemeContext(const Scheme& scheme) {
     ContextRules rules;
     for (const WrittenContextRule& written : scheme.context) {
-        const RuleText text = RuleTextOf(written.text);
+        const RuleText text = MakeRuleText(written.text);
         switch (written.kind) {
         case WrittenContextRule::Kind::AfterLetter:
         case WrittenContextRule::Kind::BeforeLetter: {

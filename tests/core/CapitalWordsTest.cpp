@@ -1,3 +1,4 @@
+#include "BufferBounds.h"
 #include "RandomText.h"
 #include "ReferenceRecode.h"
 #include "miravesk/Recoder.h"
@@ -194,11 +195,7 @@ TEST(CapitalWords, RecoderAgreesWithRecodeLineOnRandomTablesAndLines) {
         for (int i = 0; i < 5; ++i) {
             const std::u16string line = testing_support::RandomText(random, alphabet, 80);
             const std::u16string expected = RecodeLine(line, table, kCapitals);
-            std::u16string buffer(recoder.BufferSizeFor(line.size()) + 4, u'#');
-            char16_t* end = recoder.RecodeInto(line, buffer.data());
-            ASSERT_LE(end - buffer.data(), static_cast<std::ptrdiff_t>(buffer.size() - 4));
-            EXPECT_EQ(buffer.substr(buffer.size() - 4), u"####");
-            EXPECT_EQ(std::u16string(buffer.data(), end), expected);
+            EXPECT_EQ(testing_support::ExpectWritesWithinBufferSize(recoder, line), expected);
             // Without capital words the result is the plain per-letter recoding.
             const bool hasCapitals = std::any_of(line.begin(), line.end(), [](char16_t ch) {
                 return (ch >= u'А' && ch <= u'Я') || ch == u'Ё';

@@ -1,4 +1,5 @@
 #include "miravesk/ContextRules.h"
+#include "BufferBounds.h"
 #include "RandomText.h"
 #include "ReferenceRecode.h"
 #include "miravesk/Recoder.h"
@@ -18,30 +19,13 @@ using namespace std::string_literals;
 
 constexpr RecodeOptions kCapitals{.capitalWords = true};
 
-RuleText Text(std::u16string_view text) {
-    RuleTable scratch;
-    SetRuleText(scratch, 0, text);
-    return scratch.texts[0];
-}
-
-LetterIndex Letter(char16_t lower) {
-    return LetterOfSlotIndex(*SlotOfUnicode(lower));
-}
-
-LetterSet Letters(std::u16string_view letters) {
-    LetterSet set = 0;
-    for (const char16_t letter : letters)
-        set |= LetterBit(Letter(letter));
-    return set;
-}
-
 // A small set of one rule of each kind on the built-in scheme: е at the start of a word and after
 // а or ь is "ye"; ь before о is "y"; -ий is "iy" (the slots would give "ij").
 ContextRules OneRuleOfEachKind() {
     ContextRules rules;
-    rules.afterLetter.push_back({Letter(u'е'), Letters(u"аь"), true, Text(u"ye")});
-    rules.beforeLetter.push_back({Letter(u'ь'), Letters(u"о"), false, Text(u"y")});
-    rules.endings.push_back({Letter(u'и'), Letter(u'й'), Text(u"iy")});
+    rules.afterLetter.push_back({LetterIndexOf(u'е'), LettersOf(u"аь"), true, MakeRuleText(u"ye")});
+    rules.beforeLetter.push_back({LetterIndexOf(u'ь'), LettersOf(u"о"), false, MakeRuleText(u"y")});
+    rules.endings.push_back({LetterIndexOf(u'и'), LetterIndexOf(u'й'), MakeRuleText(u"iy")});
     return rules;
 }
 
@@ -92,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ContextRules, TheFirstMatchingRuleOfAListWins) {
     ContextRules rules;
-    rules.afterLetter.push_back({Letter(u'е'), Letters(u"а"), false, Text(u"1")});
-    rules.afterLetter.push_back({Letter(u'е'), Letters(u"аб"), true, Text(u"2")});
-    rules.beforeLetter.push_back({Letter(u'е'), Letters(u"в"), true, Text(u"3")});
-    rules.endings.push_back({Letter(u'а'), Letter(u'е'), Text(u"4")});
-    rules.endings.push_back({Letter(u'а'), Letter(u'е'), Text(u"5")});
+    rules.afterLetter.push_back({LetterIndexOf(u'е'), LettersOf(u"а"), false, MakeRuleText(u"1")});
+    rules.afterLetter.push_back({LetterIndexOf(u'е'), LettersOf(u"аб"), true, MakeRuleText(u"2")});
+    rules.beforeLetter.push_back({LetterIndexOf(u'е'), LettersOf(u"в"), true, MakeRuleText(u"3")});
+    rules.endings.push_back({LetterIndexOf(u'а'), LetterIndexOf(u'е'), MakeRuleText(u"4")});
+    rules.endings.push_back({LetterIndexOf(u'а'), LetterIndexOf(u'е'), MakeRuleText(u"5")});
     EXPECT_EQ(RecodeLine(u"ае бе е ве ев гее", MakeDefaultRules(), rules), u"a1 b2 2 v3 2v ge3");
     EXPECT_EQ(RecodeLine(u"вае", MakeDefaultRules(), rules), u"v4");
 }
@@ -115,10 +99,10 @@ TEST(ContextRules, SameEffectIgnoresOrderAndGrouping) {
     ContextRules split;
     split.endings = grouped.endings;
     split.beforeLetter = grouped.beforeLetter;
-    split.afterLetter.push_back({Letter(u'е'), Letters(u"ь"), false, Text(u"ye")});
-    split.afterLetter.push_back({Letter(u'е'), Letters(u"а"), true, Text(u"ye")});
+    split.afterLetter.push_back({LetterIndexOf(u'е'), LettersOf(u"ь"), false, MakeRuleText(u"ye")});
+    split.afterLetter.push_back({LetterIndexOf(u'е'), LettersOf(u"а"), true, MakeRuleText(u"ye")});
     EXPECT_TRUE(SameEffect(grouped, split));
-    split.afterLetter[0].text = Text(u"je");
+    split.afterLetter[0].text = MakeRuleText(u"je");
     EXPECT_FALSE(SameEffect(grouped, split));
     EXPECT_FALSE(SameEffect(grouped, ContextRules{}));
     EXPECT_TRUE(SameEffect(ContextRules{}, ContextRules{}));
@@ -145,15 +129,17 @@ TEST(ContextRules, RecoderAgreesWithTheReference) {
             SetRuleText(table, slot,
                         testing_support::RandomText(random, texts, kMaxLengths[round % 2]));
         ContextRules rules;
-        const auto randomLetter = [&] { return Letter(letters[random() % letters.size()]); };
+        const auto randomLetter = [&] { return LetterIndexOf(letters[random() % letters.size()]); };
         const auto randomSet = [&] { return static_cast<LetterSet>(random()) & 0x1FFFFFFFFull; };
         for (int k = 0; k < 4; ++k) {
-            rules.afterLetter.push_back({randomLetter(), randomSet(), random() % 2 == 0,
-                                         Text(testing_support::RandomText(random, texts, 5))});
-            rules.beforeLetter.push_back({randomLetter(), randomSet(), random() % 2 == 0,
-                                          Text(testing_support::RandomText(random, texts, 5))});
+            rules.afterLetter.push_back(
+                {randomLetter(), randomSet(), random() % 2 == 0,
+                 MakeRuleText(testing_support::RandomText(random, texts, 5))});
+            rules.beforeLetter.push_back(
+                {randomLetter(), randomSet(), random() % 2 == 0,
+                 MakeRuleText(testing_support::RandomText(random, texts, 5))});
             rules.endings.push_back({randomLetter(), randomLetter(),
-                                     Text(testing_support::RandomText(random, texts, 5))});
+                                     MakeRuleText(testing_support::RandomText(random, texts, 5))});
         }
         for (const bool capitals : {false, true}) {
             const RecodeOptions options{.capitalWords = capitals};
@@ -199,16 +185,12 @@ TEST(ContextRules, BlocksCutAtWordBreaksRecodeAsTheWholeText) {
 
 TEST(ContextRules, RecoderWritesNoFurtherThanItsBufferSize) {
     ContextRules rules;
-    rules.afterLetter.push_back({Letter(u'е'), 0, true, Text(u"😀😀😀😀😀")});
-    rules.endings.push_back({Letter(u'е'), Letter(u'е'), Text(u"😀😀😀😀😀")});
+    rules.afterLetter.push_back({LetterIndexOf(u'е'), 0, true, MakeRuleText(u"😀😀😀😀😀")});
+    rules.endings.push_back({LetterIndexOf(u'е'), LetterIndexOf(u'е'), MakeRuleText(u"😀😀😀😀😀")});
     for (const RecodeOptions options : {RecodeOptions{}, kCapitals}) {
         const Recoder recoder(MakeDefaultRules(), rules, options);
-        for (const std::u16string_view line : {u"е е е е", u"ее", u"е"}) {
-            std::u16string buffer(recoder.BufferSizeFor(line.size()) + 8, u'#');
-            char16_t* end = recoder.RecodeInto(line, buffer.data());
-            ASSERT_LE(end - buffer.data(), static_cast<std::ptrdiff_t>(buffer.size() - 8));
-            EXPECT_EQ(buffer.substr(buffer.size() - 8), std::u16string(8, u'#'));
-        }
+        for (const std::u16string_view line : {u"е е е е", u"ее", u"е"})
+            testing_support::ExpectWritesWithinBufferSize(recoder, line);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "miravesk/Recoder.h"
+#include "BufferBounds.h"
 #include "RandomText.h"
 #include "ReferenceRecode.h"
 
@@ -102,14 +103,8 @@ TEST(Recoder, AgreesWithTheReferenceOnRandomTablesAndLines) {
 TEST(Recoder, WritesNoFurtherThanItsBufferSize) {
     RuleTable table = MakeDefaultRules();
     SetRuleText(table, 53, u"щщщщщ😀");
-    for (const RuleTable& rules : {MakeDefaultRules(), table}) {
-        const Recoder recoder(rules);
-        const std::u16string line = u"щ" + std::u16string(100, u'щ');
-        std::u16string buffer(recoder.BufferSizeFor(line.size()) + 8, u'#');
-        char16_t* end = recoder.RecodeInto(line, buffer.data());
-        ASSERT_LE(end - buffer.data(), static_cast<std::ptrdiff_t>(buffer.size() - 8));
-        EXPECT_EQ(buffer.substr(buffer.size() - 8), std::u16string(8, u'#'));
-    }
+    for (const RuleTable& rules : {MakeDefaultRules(), table})
+        testing_support::ExpectWritesWithinBufferSize(Recoder(rules), std::u16string(101, u'щ'));
 }
 
 } // namespace

@@ -289,11 +289,9 @@ TEST_F(SettingsStoreTest, RuleChoicesFollowTheReplacementsAndLoadBack) {
 ContextRules OneEnding(char16_t first, char16_t second, std::u16string_view text) {
     ContextRules rules;
     EndingRule& ending = rules.endings.emplace_back();
-    ending.first = LetterOfSlotIndex(*SlotOfUnicode(first));
-    ending.second = LetterOfSlotIndex(*SlotOfUnicode(second));
-    RuleTable scratch;
-    SetRuleText(scratch, 0, text);
-    ending.text = scratch.texts[0];
+    ending.first = LetterIndexOf(first);
+    ending.second = LetterIndexOf(second);
+    ending.text = MakeRuleText(text);
     return rules;
 }
 

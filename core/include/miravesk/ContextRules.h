@@ -36,6 +36,12 @@ inline constexpr LetterSet LetterBit(LetterIndex letter) {
     return LetterSet{1} << letter;
 }
 
+// The letter of `letter`, which must be one of the 66 Russian letters.
+LetterIndex LetterIndexOf(char16_t letter);
+
+// The set of `letters`, each one of the 66 Russian letters.
+LetterSet LettersOf(std::u16string_view letters);
+
 // A letter's text where one of `neighbours` stands next to it, or where it is at the edge of its
 // word when atWordEdge is set. Which neighbour and which edge depends on the list the rule is in.
 struct NeighbourRule {

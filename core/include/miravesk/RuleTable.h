@@ -59,6 +59,9 @@ std::u16string GetRuleText(const RuleTable& table, SlotIndex slot);
 // never separates the halves of a surrogate pair.
 void SetRuleText(RuleTable& table, SlotIndex slot, std::u16string_view text);
 
+// The text as a slot keeps it (see SetRuleText), for rules kept outside a table.
+RuleText MakeRuleText(std::u16string_view text);
+
 // The prefix of text that a slot keeps: at most five code points.
 std::u16string_view CutToRuleLength(std::u16string_view text);
 
