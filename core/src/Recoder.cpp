@@ -5,6 +5,7 @@
 #include "miravesk/Words.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace miravesk {
@@ -52,6 +53,49 @@ char16_t* RecodeWithWordTable(std::u16string_view text, const std::uint64_t* wor
         const std::uint64_t word = words[ch];
         std::memcpy(out, &word, sizeof word);
         out += word >> kCountShift;
+    }
+    return out;
+}
+
+} // namespace
+
+// Up to seven units and their count in one 16-byte store; the count lands in the eighth unit,
+// which the next store overwrites.
+struct detail::WideWord {
+    std::array<char16_t, 7> units;
+    std::uint16_t count;
+};
+static_assert(sizeof(detail::WideWord) == 16);
+
+namespace {
+
+using detail::WideWord;
+
+constexpr std::size_t kWordUnits = 3;
+constexpr std::size_t kWideWordUnits = 7;
+
+std::unique_ptr<WideWord[]> MakeWideTable(const RuleTable& table) {
+    constexpr std::size_t kUnitValues = 0x10000;
+    auto words = std::make_unique_for_overwrite<WideWord[]>(kUnitValues);
+    for (std::size_t unit = 0; unit < kUnitValues; ++unit)
+        words[unit] = {{static_cast<char16_t>(unit)}, 1};
+    for (SlotIndex slot = 0; slot < kSlotCount; ++slot) {
+        const RuleText& rule = table.texts[static_cast<std::size_t>(slot)];
+        WideWord& word = words[UnicodeLetterOfSlot(slot)];
+        word = {};
+        std::copy_n(rule.units.begin(), std::min<std::size_t>(rule.length, kWideWordUnits),
+                    word.units.begin());
+        word.count = rule.length;
+    }
+    return words;
+}
+
+// Stores 16 bytes per unit; out needs seven units of slack past the end.
+char16_t* RecodeWithWideTable(std::u16string_view text, const WideWord* words, char16_t* out) {
+    for (const char16_t ch : text) {
+        const WideWord& word = words[ch];
+        std::memcpy(out, &word, sizeof word);
+        out += word.count;
     }
     return out;
 }
@@ -176,9 +220,7 @@ Recoder::Recoder(const RuleTable& table, const RecodeOptions& options)
 
 Recoder::Recoder(const RuleTable& table, const ContextRules& context, const RecodeOptions& options)
     : table_(table) {
-    constexpr std::size_t kFastPathUnits = 3;
     maxUnitsPerChar_ = MaxUnitsPerChar(table_);
-    const bool fastPath = maxUnitsPerChar_ <= kFastPathUnits;
     if (!context.empty()) {
         context_ = std::make_unique<Context>(context, table_);
         maxUnitsPerChar_ = std::max(maxUnitsPerChar_, context_->matcher.LongestText());
@@ -196,14 +238,19 @@ Recoder::Recoder(const RuleTable& table, const ContextRules& context, const Reco
         capitals_ = std::make_unique<CapitalWords>();
         capitals_->capitals = CapitalWordRules(table_);
         maxUnitsPerChar_ = std::max(maxUnitsPerChar_, MaxUnitsPerChar(capitals_->capitals));
-        if (maxUnitsPerChar_ <= kFastPathUnits) {
+        if (maxUnitsPerChar_ <= kWordUnits) {
             capitals_->plainWords = MakeWordTable(table_);
             capitals_->capitalWords = MakeWordTable(capitals_->capitals);
+        } else if (maxUnitsPerChar_ <= kWideWordUnits) {
+            capitals_->plainWide = MakeWideTable(table_);
+            capitals_->capitalWide = MakeWideTable(capitals_->capitals);
         }
         return;
     }
-    if (fastPath)
+    if (maxUnitsPerChar_ <= kWordUnits)
         words_ = MakeWordTable(table_);
+    else if (maxUnitsPerChar_ <= kWideWordUnits)
+        wideWords_ = MakeWideTable(table_);
 }
 
 std::size_t Recoder::BufferSizeFor(std::size_t length) const {
@@ -247,6 +294,16 @@ char16_t* Recoder::RecodeInto(std::u16string_view line, char16_t* out) const {
         return RecodeWordByWord(
             line, out, [=](std::u16string_view word, bool inCapitals, char16_t* at) {
                 return RecodeWithWordTable(word, inCapitals ? capitals : plain, at);
+            });
+    }
+    if (wideWords_)
+        return RecodeWithWideTable(line, wideWords_.get(), out);
+    if (capitals_ && capitals_->plainWide) {
+        const WideWord* const plain = capitals_->plainWide.get();
+        const WideWord* const capitals = capitals_->capitalWide.get();
+        return RecodeWordByWord(
+            line, out, [=](std::u16string_view word, bool inCapitals, char16_t* at) {
+                return RecodeWithWideTable(word, inCapitals ? capitals : plain, at);
             });
     }
     if (capitals_)

@@ -186,11 +186,13 @@ TEST(Words, BlocksCutAtWordBreaksRecodeAsTheWholeText) {
 TEST(CapitalWords, RecoderAgreesWithRecodeLineOnRandomTablesAndLines) {
     std::mt19937 random(20261217);
     const std::u16string alphabet = u"АаЖжЩщЯяЪъ ЁёZz-'1😀\u0301\r\n\0\xDC00"s;
+    // The recoder's 64-bit table, its 16-byte table and its plain path.
+    constexpr std::size_t kMaxLengths[] = {3, 6, 8};
     for (int round = 0; round < 200; ++round) {
         RuleTable table;
         for (SlotIndex slot = 0; slot < kSlotCount; ++slot)
             SetRuleText(table, slot,
-                        testing_support::RandomText(random, alphabet, round % 2 == 0 ? 3 : 8));
+                        testing_support::RandomText(random, alphabet, kMaxLengths[round % 3]));
         const Recoder recoder(table, kCapitals);
         for (int i = 0; i < 5; ++i) {
             const std::u16string line = testing_support::RandomText(random, alphabet, 80);

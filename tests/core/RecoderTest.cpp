@@ -79,14 +79,15 @@ using testing_support::ReferenceRecode;
 TEST(Recoder, AgreesWithTheReferenceOnRandomTablesAndLines) {
     std::mt19937 random(20261215);
     const std::u16string alphabet = u"АаБбЕеЁёЖжЩщЯяЪъЬь Hi,.\r\n\t\0😀ЄїѐѝҐ№«»\xDC00"s;
-    // Up to three units per replacement takes the recoder's table-driven path; longer ones the
-    // plain path.
-    constexpr std::size_t kMaxLengths[] = {3, 4, 12};
+    // Up to three units per replacement take the recoder's 64-bit table, up to seven its 16-byte
+    // table, longer ones the plain path.
+    constexpr std::size_t kMaxLengths[] = {3, 4, 7, 8, 12};
     for (int round = 0; round < 300; ++round) {
         RuleTable table;
         for (SlotIndex slot = 0; slot < kSlotCount; ++slot)
             SetRuleText(table, slot,
-                        testing_support::RandomText(random, alphabet, kMaxLengths[round % 3]));
+                        testing_support::RandomText(random, alphabet,
+                                                    kMaxLengths[round % std::size(kMaxLengths)]));
         const Recoder recoder(table);
         std::u16string reused = u"kept ";
         for (int i = 0; i < 5; ++i) {

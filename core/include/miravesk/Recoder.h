@@ -38,6 +38,10 @@ std::vector<std::u16string> RecodeLines(const std::vector<std::u16string>& lines
 
 // A rule table prepared for the hot loop. Build it once per run and recode any number of lines
 // into caller-owned buffers without allocating per character.
+namespace detail {
+struct WideWord;
+} // namespace detail
+
 class Recoder {
 public:
     explicit Recoder(const RuleTable& table, const RecodeOptions& options = {});
@@ -65,6 +69,9 @@ private:
     // above them. Only the few cache lines that a text touches are ever loaded.
     std::unique_ptr<std::uint64_t[]> words_;
 
+    // The same for replacements of four to seven units: 16 bytes per UTF-16 unit value.
+    std::unique_ptr<detail::WideWord[]> wideWords_;
+
     RuleTable table_;
     std::size_t maxUnitsPerChar_ = 1;
     std::size_t slack_ = kRuleTextCapacity; // room past the end that whole-block stores use
@@ -76,10 +83,12 @@ private:
         RuleTable capitals;
         std::unique_ptr<std::uint64_t[]> plainWords;
         std::unique_ptr<std::uint64_t[]> capitalWords;
+        std::unique_ptr<detail::WideWord[]> plainWide;
+        std::unique_ptr<detail::WideWord[]> capitalWide;
     };
     std::unique_ptr<CapitalWords> capitals_;
 
-    // Set when the scheme has context rules; then words_ and capitals_ stay empty.
+    // Set when the scheme has context rules; then the word tables and capitals_ stay empty.
     struct Context;
     std::unique_ptr<Context> context_;
 };
