@@ -3,7 +3,6 @@
 #include "RussianText.h"
 #include "miravesk/Recoder.h"
 #include "miravesk/Schemes.h"
-#include "miravesk/Utf8Recoder.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/translit.h>
@@ -72,38 +71,6 @@ void BM_Recode(benchmark::State& state, miravesk::RecodeOptions options) {
 }
 BENCHMARK_CAPTURE(BM_Recode, plain, miravesk::RecodeOptions{})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Recode, capital_words, miravesk::RecodeOptions{.capitalWords = true})
-    ->Unit(benchmark::kMillisecond);
-
-// The same text as UTF-8, recoded straight into UTF-8 (the batch program's common case); the
-// throughput counts the UTF-8 bytes read.
-void BM_RecodeUtf8(benchmark::State& state, miravesk::RecodeOptions options) {
-    std::string text;
-    for (const char16_t unit : Text()) {
-        if (unit < 0x80) {
-            text += static_cast<char>(unit);
-        } else { // the text holds nothing past U+07FF but the dash and the ellipsis
-            const auto point = static_cast<unsigned>(unit);
-            if (point < 0x800) {
-                text += static_cast<char>(0xC0 | (point >> 6));
-            } else {
-                text += static_cast<char>(0xE0 | (point >> 12));
-                text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-            }
-            text += static_cast<char>(0x80 | (point & 0x3F));
-        }
-    }
-    const std::optional<miravesk::Utf8Recoder> recoder =
-        miravesk::Utf8Recoder::Make(miravesk::MakeDefaultRules(), options);
-    std::string buffer(recoder->BufferSizeFor(text.size()), '\0');
-    for (auto _ : state) {
-        const miravesk::Utf8Recoder::Result result = recoder->RecodeInto(text, buffer.data());
-        benchmark::DoNotOptimize(result.end);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK_CAPTURE(BM_RecodeUtf8, plain, miravesk::RecodeOptions{})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RecodeUtf8, capital_words, miravesk::RecodeOptions{.capitalWords = true})
     ->Unit(benchmark::kMillisecond);
 
 // A published scheme, the text in one call: a plain one beside ones with context rules.
