@@ -64,9 +64,7 @@ std::u16string TakeText(FuzzedDataProvider& input, std::size_t maxUnits) {
 }
 
 miravesk::RuleText TakeRuleText(FuzzedDataProvider& input) {
-    miravesk::RuleTable scratch;
-    miravesk::SetRuleText(scratch, 0, TakeText(input, 4));
-    return scratch.texts[0];
+    return miravesk::MakeRuleText(TakeText(input, 4));
 }
 
 miravesk::RecodingRules TakeRules(FuzzedDataProvider& input) {
