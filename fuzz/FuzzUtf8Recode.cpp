@@ -25,9 +25,11 @@ using miravesk::kSlotCount;
 using miravesk::SlotIndex;
 
 // Bytes that matter most: Russian letters and their neighbours in the Cyrillic block, ASCII
-// letters, spaces and joiners, lead and continuation bytes alone, anything else raw.
-void TakeBytes(FuzzedDataProvider& input, std::string& text) {
-    switch (input.ConsumeIntegralInRange(0, 7)) {
+// letters, spaces and joiners, lead and continuation bytes alone, anything else raw. With
+// `letterRuns`, long stretches of nothing but letters and ASCII, which the recoder may take 64
+// bytes a round.
+void TakeBytes(FuzzedDataProvider& input, std::string& text, bool letterRuns) {
+    switch (input.ConsumeIntegralInRange(0, letterRuns ? 255 : 7)) {
     case 0:
     case 1:
     case 2: {
@@ -47,8 +49,14 @@ void TakeBytes(FuzzedDataProvider& input, std::string& text) {
             miravesk::AppendUtf8(text, point);
         return;
     }
-    default:
+    case 6:
+    case 7:
         text += static_cast<char>(input.ConsumeIntegral<std::uint8_t>());
+        return;
+    default: {
+        const auto point = static_cast<char32_t>(input.ConsumeIntegralInRange(0x380, 0x47F));
+        miravesk::AppendUtf8(text, point < 0x400 ? point % 0x80 : point); // ASCII half the time
+    }
     }
 }
 
@@ -113,9 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     const miravesk::RecodeOptions options{.capitalWords = input.ConsumeBool()};
+    const bool letterRuns = input.ConsumeBool();
     std::string text;
     while (input.remaining_bytes() > 0 && text.size() < 8192)
-        TakeBytes(input, text);
+        TakeBytes(input, text, letterRuns);
 
     const std::optional<miravesk::Utf8Recoder> recoder =
         miravesk::Utf8Recoder::Make(table, context, options);

@@ -1,6 +1,7 @@
 #include "miravesk/Utf8Recoder.h"
 
 #include "Utf8ContextRecoder.h"
+#include "Utf8LetterRuns.h"
 #include "miravesk/Utf.h"
 #include "miravesk/Words.h"
 
@@ -283,6 +284,9 @@ struct Utf8Recoder::FastTables {
     std::array<WideEntries::Entry, 256> wideCapitals{};
     std::array<std::uint64_t, 256> plainLengths{};
     std::array<std::uint64_t, 256> capitalLengths{};
+    // The 64-bytes-a-round loop, where the processor has one and every replacement fits.
+    detail::LetterRunRecoder letterRuns = nullptr;
+    detail::LetterPlanes planes;
 };
 
 namespace {
@@ -298,6 +302,15 @@ void FillFastTable(const Entry* letters, std::array<typename Entries::Entry, 256
         table[0x80 | index] = Entries::Make(letters[index].bytes.data(), letters[index].length);
     for (std::size_t key = 0; key < table.size(); ++key)
         lengths[key] = Entries::LengthOf(table[key]);
+}
+
+void FillPlanes(const Entry* letters, detail::LetterPlanes& planes) {
+    for (std::size_t index = 0; index < kEntryCount; ++index) {
+        const Entry& letter = letters[index];
+        for (std::size_t at = 0; at < letter.length; ++at)
+            planes.bytes[at][index] = letter.bytes[at];
+        planes.lengths[index] = letter.length;
+    }
 }
 
 // One character the careful way: a letter from its entry (the capitals' entry inside a word in
@@ -336,15 +349,26 @@ bool RecodeOneCharacter(const Entries& plain, const Entries* capitals, const uns
 // output advances by its length. A round holding anything but ASCII (NUL aside) and Cyrillic
 // letters of two bytes, or an upper-case letter while capitals in capital words are on, goes
 // character by character.
+//
+// Where the processor has a loop for rounds of 64 bytes (`runs`), that loop goes first; a round
+// it does not take goes through rounds of eight bytes for a while before it tries again.
 template <typename Entries>
-Progress RecodeFast(const Entries& plain, const Entries* capitals, const unsigned char* const begin,
+Progress RecodeFast(const Entries& plain, const Entries* capitals,
+                    const Utf8Recoder::FastTables& runs, const unsigned char* const begin,
                     const unsigned char* const end, char* out) {
+    constexpr std::ptrdiff_t kNarrowStretch = 64; // bytes between two tries of the wide loop
     const unsigned char* in = begin;
     CapitalWordCache cache;
     for (;;) {
+        const unsigned char* narrowEnd = end;
+        if (runs.letterRuns != nullptr) {
+            in = runs.letterRuns(runs.planes, capitals != nullptr, in, end, out);
+            if (end - in > kNarrowStretch)
+                narrowEnd = in + kNarrowStretch;
+        }
         std::uint64_t cut = 0;      // 0x80 when in[0] is the second byte of a letter
         std::uint64_t lastByte = 0; // the byte before in[0] when it is
-        while (end - in >= 8) {
+        while (narrowEnd - in >= 8) {
             const std::uint64_t word = Load64(in);
             const std::uint64_t high = word & kHighBits;
             if (high == 0) {
@@ -413,6 +437,10 @@ std::optional<Utf8Recoder> Utf8Recoder::Make(const RuleTable& table, const Recod
         auto fast = std::make_shared<FastTables>();
         fast->narrow = longest <= NarrowEntries::kLongest;
         fast->capitalWords = options.capitalWords;
+        if (LongestEntry(recoder.plain_.get()) <= detail::LetterPlanes::kLongest) {
+            fast->letterRuns = detail::ChooseLetterRunRecoder();
+            FillPlanes(recoder.plain_.get(), fast->planes);
+        }
         if (fast->narrow) {
             FillFastTable<NarrowEntries>(recoder.plain_.get(), fast->narrowPlain,
                                          fast->plainLengths);
@@ -460,8 +488,8 @@ Utf8Recoder::Result Utf8Recoder::RecodeInto(std::string_view text, char* out) co
     }
     if (fast_) {
         const auto recode = [&](const auto& plain, const auto& capitals) {
-            const Progress done =
-                RecodeFast(plain, fast_->capitalWords ? &capitals : nullptr, begin, end, out);
+            const Progress done = RecodeFast(plain, fast_->capitalWords ? &capitals : nullptr,
+                                             *fast_, begin, end, out);
             return Result{done.out, static_cast<std::size_t>(done.in - begin), done.invalid};
         };
         if (fast_->narrow)

@@ -173,6 +173,57 @@ TEST(Utf8Recoder, GivesTheBytesOfTheWayThroughUtf16ForRandomTexts) {
         ExpectRandomTextsAsThroughUtf16({table, {}}, 400, random);
 }
 
+// Long stretches of nothing but two-byte letters of U+0400..U+047F and ASCII (NUL and line
+// breaks included), which the recoder may take 64 bytes a round: letters cut by every position
+// of a round, words in capitals and lower case, and now and then a character of three or four
+// bytes or one lone upper-case letter.
+std::u16string LetterRunText(std::mt19937& random, std::size_t length) {
+    static constexpr char16_t kAscii[] = u"    ,.-'_\n\r\t\0aZ7";
+    const std::u16string_view ascii(kAscii, std::size(kAscii) - 1);
+    std::u16string text;
+    while (text.size() < length) {
+        const auto kind = random() % 100;
+        if (kind < 3) {
+            text += kind == 0 ? u"—" : kind == 1 ? u"😀" : u"Я";
+        } else if (kind < 13) {
+            const std::size_t run = 2 + random() % 6;
+            for (std::size_t k = 0; k < run; ++k)
+                text += static_cast<char16_t>(0x410 + random() % 32);
+        } else if (kind < 40) {
+            text += ascii[random() % ascii.size()];
+        } else if (kind < 50) {
+            text += static_cast<char16_t>(0x400 + random() % 0x80);
+        } else {
+            text += static_cast<char16_t>(0x430 + random() % 32);
+        }
+    }
+    return text;
+}
+
+TEST(Utf8Recoder, LongRunsOfLettersAndAsciiAsThroughUtf16) {
+    std::mt19937 random(6401);
+    for (const RuleTable& table : Tables()) {
+        for (const bool capitals : {false, true}) {
+            const RecodeOptions options{.capitalWords = capitals};
+            const std::optional<Utf8Recoder> recoder = Utf8Recoder::Make(table, options);
+            ASSERT_TRUE(recoder);
+            const Recoder throughUtf16(table, options);
+            for (int round = 0; round < 40; ++round) {
+                const std::u16string text = LetterRunText(random, 64 + random() % 3000);
+                const std::string utf8 = Utf8Of(text);
+                const std::string expected = ThroughUtf16(text, throughUtf16);
+                const Recoded recoded = RecodeUtf8(*recoder, utf8);
+                ASSERT_EQ(recoded.bytes, expected) << utf8;
+                EXPECT_EQ(recoded.consumed, utf8.size());
+                std::vector<std::size_t> cuts;
+                for (std::size_t at = 0; at < utf8.size(); at += 1 + random() % 300)
+                    cuts.push_back(at);
+                ASSERT_EQ(RecodeInParts(*recoder, utf8, cuts, capitals), expected) << utf8;
+            }
+        }
+    }
+}
+
 TEST(Utf8Recoder, TextCutAnywhereRecodesAsTheWhole) {
     std::mt19937 random(77);
     for (const bool capitals : {false, true}) {
