@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace miravesk::batch {
 namespace {
 
@@ -75,6 +79,67 @@ public:
     void SetEnd(const char16_t* end) override { End(end); }
 };
 
+// Line breaks in `text`: its LFs and CRs less its CR LF pairs. One pass, counting in bytes over
+// stretches short enough for them.
+template <typename Char> qint64 CountLineBreaks(std::basic_string_view<Char> text) {
+    qint64 breaks = 0;
+    constexpr std::size_t kStretch = 255;
+    const std::size_t pairEnd = text.size() - 1; // a pair starts before the last unit
+    for (std::size_t start = 0; start < text.size(); start += kStretch) {
+        const std::size_t end = std::min(text.size(), start + kStretch);
+        std::uint8_t feeds = 0;
+        std::uint8_t returns = 0;
+        std::uint8_t pairs = 0;
+        for (std::size_t at = start; at < end; ++at) {
+            const Char unit = text[at];
+            feeds = static_cast<std::uint8_t>(feeds + (unit == Char('\n')));
+            returns = static_cast<std::uint8_t>(returns + (unit == Char('\r')));
+        }
+        for (std::size_t at = start; at < std::min(end, pairEnd); ++at)
+            pairs = static_cast<std::uint8_t>(
+                pairs + ((text[at] == Char('\r')) & (text[at + 1] == Char('\n'))));
+        breaks += qint64{feeds} + returns - pairs;
+    }
+    return breaks;
+}
+
+qint64 LineBreaksIn(std::u16string_view text) {
+    return CountLineBreaks(text);
+}
+
+#if defined(__SSE2__) || defined(_M_X64)
+// The same for bytes, sixteen at a time: each byte adds one for an LF or a CR and takes one
+// back for a CR before an LF, so a byte's count grows by at most one a round.
+qint64 LineBreaksIn(std::string_view text) {
+    const char* const data = text.data();
+    std::size_t at = 0;
+    qint64 breaks = 0;
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    // The byte after each round is read with it, so rounds stop one byte short of the end.
+    while (text.size() - at > 16) {
+        __m128i counts = _mm_setzero_si128();
+        const std::size_t rounds = std::min<std::size_t>(255, (text.size() - at - 1) / 16);
+        for (std::size_t round = 0; round < rounds; ++round, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+            const __m128i returns = _mm_cmpeq_epi8(bytes, carriageReturn);
+            const __m128i pairs = _mm_and_si128(returns, _mm_cmpeq_epi8(next, feed));
+            const __m128i breaksHere =
+                _mm_andnot_si128(pairs, _mm_or_si128(returns, _mm_cmpeq_epi8(bytes, feed)));
+            counts = _mm_sub_epi8(counts, breaksHere); // each match is -1
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        breaks += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+    return breaks + CountLineBreaks(text.substr(at));
+}
+#else
+qint64 LineBreaksIn(std::string_view text) {
+    return CountLineBreaks(text);
+}
+#endif
+
 // Counts line breaks as the window's Open does: CR LF, a lone CR and a lone LF each count once.
 // A CR at the end of one piece and an LF at the start of the next make one break. The pieces are
 // UTF-16 text or UTF-8 bytes, whose line breaks are the same.
@@ -83,27 +148,7 @@ public:
     template <typename Char> void Add(std::basic_string_view<Char> text) {
         if (text.empty())
             return;
-        // Breaks are the LFs and CRs less the CR LF pairs. One pass that the compiler
-        // vectorises, counting in bytes over stretches short enough for them.
-        qint64 breaks = 0;
-        constexpr std::size_t kStretch = 255;
-        const std::size_t pairEnd = text.size() - 1; // a pair starts before the last unit
-        for (std::size_t start = 0; start < text.size(); start += kStretch) {
-            const std::size_t end = std::min(text.size(), start + kStretch);
-            std::uint8_t feeds = 0;
-            std::uint8_t returns = 0;
-            std::uint8_t pairs = 0;
-            for (std::size_t at = start; at < end; ++at) {
-                const Char unit = text[at];
-                feeds = static_cast<std::uint8_t>(feeds + (unit == Char('\n')));
-                returns = static_cast<std::uint8_t>(returns + (unit == Char('\r')));
-            }
-            for (std::size_t at = start; at < std::min(end, pairEnd); ++at)
-                pairs = static_cast<std::uint8_t>(
-                    pairs + ((text[at] == Char('\r')) & (text[at + 1] == Char('\n'))));
-            breaks += qint64{feeds} + returns - pairs;
-        }
-        breaks_ += breaks - (lastWasCr_ && text.front() == Char('\n') ? 1 : 0);
+        breaks_ += LineBreaksIn(text) - (lastWasCr_ && text.front() == Char('\n') ? 1 : 0);
         lastWasCr_ = text.back() == Char('\r');
     }
     // The line that the next character is on, with `before` still to come.

@@ -142,6 +142,27 @@ TEST_F(Utf8PathTest, WritesTheBytesOfTheWayThroughUtf16) {
     malformed.insert(2 * kReadBytes - 1, "\xE2\x82");     // a character cut short by the read
     malformed.insert(2 * kReadBytes + 5000, "\xC0\xAF");  // an overlong form
     malformed.insert(3 * kReadBytes, "\xED\xA0\x80\xFF"); // a surrogate and a byte never used
+    // CR LF pairs cut by each read, and lone CRs and LFs beside them, before a byte that is not
+    // UTF-8: its line counts each pair once. Whole characters around each edge become ASCII.
+    QByteArray cutBreaks = text;
+    const auto isContinuation = [&cutBreaks](qsizetype at) {
+        return (static_cast<unsigned char>(cutBreaks[at]) & 0xC0) == 0x80;
+    };
+    for (int edge = 1; edge <= 3; ++edge) {
+        qsizetype from = edge * kReadBytes - 8;
+        qsizetype to = edge * kReadBytes + 8;
+        while (isContinuation(from))
+            --from;
+        while (isContinuation(to))
+            ++to;
+        QByteArray breaks(to - from, 'x');
+        const qsizetype at = edge * kReadBytes - from;
+        breaks.replace(at - 6, 3, "\r\r\n");
+        breaks.replace(at - 1, 2, "\r\n");
+        breaks.replace(at + 3, 3, "\n\n\r");
+        cutBreaks.replace(from, to - from, breaks);
+    }
+    cutBreaks.insert(3 * kReadBytes + 200, "\xFF");
     QByteArray cutAtTheEnd = text;
     cutAtTheEnd += "\xD0";
     QByteArray asciiHead(300 * 1024, 'a');
@@ -157,6 +178,7 @@ TEST_F(Utf8PathTest, WritesTheBytesOfTheWayThroughUtf16) {
         {"letters across read edges", cutLetters, false},
         {"bytes that are not UTF-8", malformed, true},
         {"a letter cut at the end", cutAtTheEnd, true},
+        {"line breaks across read edges", cutBreaks, true},
         {"a long ASCII start", asciiHead, false},
         {"a short text", Utf8(u8"ЖУК и жук\r\n"), false},
         {"an empty text", QByteArray(), true},
