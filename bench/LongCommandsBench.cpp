@@ -1,11 +1,13 @@
 // The window's long commands on a big text (100 MB of UTF-8 by default; the size in MB may be
-// given as the first argument): for Open, Recode with word wrap off and on, Save and Copy result,
-// the whole time, the processor time, the longest time the event loop went unserved, and when the
-// progress dialog showed. A timer asks for a turn of the event loop every few milliseconds; the
-// gaps between its turns are the times the window could not repaint.
+// given as the first argument): for Open, Recode with word wrap off and on, Save, Copy result and
+// "Из латиницы" (on that text recoded into Latin letters), the whole time, the processor time, the
+// longest time the event loop went unserved, and when the progress dialog showed. A timer asks for
+// a turn of the event loop every few milliseconds; the gaps between its turns are the times the
+// window could not repaint.
 #include "RussianText.h"
 #include "SystemDialogs.h"
 #include "Unit1.h"
+#include "miravesk/WholeText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,20 +93,29 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     const QString source = folder.filePath(QStringLiteral("big.txt"));
+    const QString latin = folder.filePath(QStringLiteral("latin.txt"));
     const QString saved = folder.filePath(QStringLiteral("saved.txt"));
-    {
-        // Russian text is about 1.8 bytes of UTF-8 per character.
-        const auto units = static_cast<std::size_t>(megabytes) * 1000 * 1000 * 10 / 18;
-        const std::u16string text = miravesk::bench::MakeRussianText(units, 12, 11);
-        QFile file(source);
+    // Russian text is about 1.8 bytes of UTF-8 per character.
+    const auto units = static_cast<std::size_t>(megabytes) * 1000 * 1000 * 10 / 18;
+    std::u16string text = miravesk::bench::MakeRussianText(units, 12, 11);
+    const auto write = [](const QString& path, const std::u16string& written) {
+        QFile file(path);
         if (!file.open(QIODevice::WriteOnly) ||
-            file.write(QString::fromStdU16String(text).toUtf8()) < 0)
-            return 1;
+            file.write(QString::fromStdU16String(written).toUtf8()) < 0)
+            return false;
         std::printf("text: %lld bytes of UTF-8, %zu characters\n",
-                    static_cast<long long>(file.size()), text.size());
-    }
+                    static_cast<long long>(file.size()), written.size());
+        return true;
+    };
+    if (!write(source, text))
+        return 1;
 
     TForm1 form(folder.filePath(QStringLiteral("settings")));
+    // The Latin text is the Russian one recoded by the window's rules.
+    text = miravesk::RecodeWholeText(text, miravesk::ActiveRecoder());
+    if (!write(latin, text))
+        return 1;
+    text = {};
     form.SetSystemDialogs({
         [](QWidget*, const QString&) { return std::optional<miravesk::OpenChoice>(); },
         [&](QWidget*, const QString&, miravesk::SaveFormat) {
@@ -130,5 +141,9 @@ int main(int argc, char** argv) {
     form.SetWordWrap(true);
     QApplication::processEvents();
     Report("Recode, word wrap on", Measure([&] { action("Recode2")->trigger(); }));
+    form.SetWordWrap(false);
+    form.OpenFile(latin);
+    QApplication::processEvents();
+    Report("From Latin, word wrap off", Measure([&] { action("FromLatin1")->trigger(); }));
     return 0;
 }

@@ -14,6 +14,9 @@ class QPlainTextEdit;
 
 namespace miravesk {
 
+class KnownPaneText;
+class LongWork;
+
 // What the "Из латиницы" command needs beside the window: the dictionaries, loaded at its first
 // use and kept, and a reverse recoder kept while the rules stay the same, so that the words it
 // has read are remembered from one run to the next.
@@ -22,14 +25,22 @@ public:
     struct Result {
         QString text;
         std::vector<GuessedWord> guesses;
-        bool withoutDictionary = false; // no Russian dictionary is installed
+        bool withoutDictionary = false;  // no Russian dictionary is installed
+        bool holdsItsLineBreaks = false; // HoldsItsLineBreaks of the text
     };
 
     // The pane's text read back by these rules, context rules included, by the lines Recode
-    // takes.
-    Result Read(const QPlainTextEdit& pane, const RecodingRules& rules);
+    // takes (see PaneLinesUnder). The dictionaries are loaded and the text read on a worker
+    // thread, the bar going up to toPercent; nothing once the user has cancelled. Words read
+    // before a cancel stay remembered: they read the same next time.
+    std::optional<Result> ReadUnder(LongWork& work, const QPlainTextEdit& pane,
+                                    const KnownPaneText& known, const RecodingRules& rules,
+                                    int toPercent);
 
 private:
+    // The recoder for these rules, the dictionaries loaded first where they are not yet.
+    ReverseRecoder& RecoderFor(const RecodingRules& rules);
+
     bool loaded_ = false;
     std::unique_ptr<SpellingDictionary> russian_;
     std::unique_ptr<SpellingDictionary> english_;

@@ -206,33 +206,49 @@ void SetPaneTextUnder(LongWork& work, QPlainTextEdit& pane, const QString& text,
     document.setModified(false);
 }
 
+std::vector<LineSpan> PaneLines::TakeLines() {
+    if (rows)
+        return std::move(*rows);
+    return HardLineSpans(
+        std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size())));
+}
+
+std::optional<PaneLines> PaneLinesUnder(LongWork& work, const QPlainTextEdit& pane,
+                                        const KnownPaneText& known, int copiedPercent,
+                                        int rowsPercent) {
+    PaneLines lines;
+    lines.percent = known.Text() ? 0 : copiedPercent;
+    std::optional<QString> text = PaneTextUnder(work, pane, known, 0, lines.percent);
+    if (!text)
+        return std::nullopt;
+    lines.text = std::move(*text);
+    if (pane.lineWrapMode() == QPlainTextEdit::NoWrap)
+        return lines;
+    // The rows are spans of the raw text, whose line breaks are one character each too.
+    const int from = lines.percent;
+    lines.rows = PaneRowSpans(pane, [&](int permille) {
+        return work.Step(from + (rowsPercent - from) * permille / 1000);
+    });
+    if (!lines.rows)
+        return std::nullopt;
+    lines.percent = rowsPercent;
+    return lines;
+}
+
 std::optional<RecodedPane> RecodePaneTextUnder(LongWork& work, const QPlainTextEdit& pane,
                                                const KnownPaneText& known, const Recoder& recoder,
                                                int toPercent) {
-    const bool wrapped = pane.lineWrapMode() != QPlainTextEdit::NoWrap;
-    const int copiedPercent = known.Text() ? 0 : toPercent / 7;
     // Laying out the rows is most of a wrapped pane's work.
-    const int rowsPercent = wrapped ? toPercent * 3 / 4 : copiedPercent;
-    std::optional<QString> text = PaneTextUnder(work, pane, known, 0, copiedPercent);
-    if (!text)
+    std::optional<PaneLines> pieces =
+        PaneLinesUnder(work, pane, known, toPercent / 7, toPercent * 3 / 4);
+    if (!pieces)
         return std::nullopt;
-    std::vector<LineSpan> lines;
-    if (wrapped) {
-        // The rows are spans of the raw text, whose line breaks are one character each too.
-        std::optional<std::vector<LineSpan>> rows = PaneRowSpans(pane, [&](int permille) {
-            return work.Step(copiedPercent + (rowsPercent - copiedPercent) * permille / 1000);
-        });
-        if (!rows)
-            return std::nullopt;
-        lines = std::move(*rows);
-    }
     RecodedPane recoded;
     const bool done = work.RunInWorker(
         [&](WorkProgress& progress) {
-            const std::u16string_view units(QStringView(*text).utf16(),
-                                            static_cast<std::size_t>(text->size()));
-            if (!wrapped)
-                lines = HardLineSpans(units);
+            const std::u16string_view units(QStringView(pieces->text).utf16(),
+                                            static_cast<std::size_t>(pieces->text.size()));
+            const std::vector<LineSpan> lines = pieces->TakeLines();
             // Parts of whole lines recode and join as the whole text does.
             constexpr std::size_t kPartLines = 16 * 1024;
             for (std::size_t at = 0; at < lines.size(); at += kPartLines) {
@@ -249,7 +265,7 @@ std::optional<RecodedPane> RecodePaneTextUnder(LongWork& work, const QPlainTextE
             recoded.leftovers = CountLeftovers(recoded.text);
             recoded.holdsItsLineBreaks = HoldsItsLineBreaks(recoded.text);
         },
-        rowsPercent, toPercent);
+        pieces->percent, toPercent);
     if (!done)
         return std::nullopt;
     return recoded;

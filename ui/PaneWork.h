@@ -2,12 +2,14 @@
 
 #include "miravesk/Recoder.h"
 #include "miravesk/TextFiles.h"
+#include "miravesk/WholeText.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 class QPlainTextEdit;
 
@@ -66,6 +68,23 @@ bool ReplacePaneTextUnder(LongWork& work, QPlainTextEdit& pane, const QString& t
 // QPlainTextEdit::setPlainText in slices, leaving nothing to undo: a final step, which cannot be
 // cancelled.
 void SetPaneTextUnder(LongWork& work, QPlainTextEdit& pane, const QString& text, int fromPercent);
+
+// A pane's text and the lines Recode takes of it: with word wrap on the rows the pane shows, with
+// it off its hard lines.
+struct PaneLines {
+    QString text;                              // as PaneText gives it
+    std::optional<std::vector<LineSpan>> rows; // a wrapped pane's rows, spans of text
+    int percent = 0;                           // where the bar stands once they are found
+
+    // The lines: the rows, or else the hard lines found now (a worker's job on a long text).
+    std::vector<LineSpan> TakeLines();
+};
+
+// The pane's text as PaneTextUnder gives it, the bar going up to copiedPercent, then a wrapped
+// pane's rows found in slices on the window's thread, up to rowsPercent.
+std::optional<PaneLines> PaneLinesUnder(LongWork& work, const QPlainTextEdit& pane,
+                                        const KnownPaneText& known, int copiedPercent,
+                                        int rowsPercent);
 
 struct RecodedPane {
     QString text;

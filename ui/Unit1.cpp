@@ -550,19 +550,24 @@ void TForm1::ReverseText() {
     LongWork work(*this, QStringLiteral("Чтение из латиницы…"));
     if (!latinReading_)
         latinReading_ = std::make_unique<LatinReading>();
-    const LatinReading::Result result =
-        latinReading_->Read(*Memo1, RecodingRules{ActiveRules, ActiveChoices.context});
+    // Reading back takes most of the time; the result then goes into the pane as Recode's does.
+    constexpr int kReadPercent = 85;
+    const std::optional<LatinReading::Result> result = latinReading_->ReadUnder(
+        work, *Memo1, *known1_, RecodingRules{ActiveRules, ActiveChoices.context}, kReadPercent);
+    if (!result)
+        return;
     work.Finish();
-    ShowResult(work, result.text, 0);
-    leftovers_->MarkWords(result.guesses);
+    ShowResult(work, result->text, kReadPercent);
+    known2_->Remember(result->text, result->holdsItsLineBreaks);
+    leftovers_->MarkWords(result->guesses);
     // Live recoding, if on, recodes the whole text again at the next change of the source pane.
     Memo2Change();
-    if (result.withoutDictionary)
+    if (result->withoutDictionary)
         StatusBar1->showMessage(
             QStringLiteral("Нет русского словаря (hunspell-ru): слова прочитаны без него"),
             WarningMilliseconds);
-    else if (!result.guesses.empty())
-        StatusBar1->showMessage(QStringLiteral("Угадано слов: %1").arg(result.guesses.size()),
+    else if (!result->guesses.empty())
+        StatusBar1->showMessage(QStringLiteral("Угадано слов: %1").arg(result->guesses.size()),
                                 WarningMilliseconds);
     else
         StatusBar1->clearMessage();

@@ -3,6 +3,8 @@
 #include "LongWork.h"
 #include "PaneText.h"
 #include "WindowFixture.h"
+#include "miravesk/Schemes.h"
+#include "miravesk/SpellingDictionaries.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -10,6 +12,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
+
+#include <random>
 
 using namespace miravesk;
 using namespace miravesk::testing;
@@ -24,6 +29,33 @@ QString ManyLines() {
         text += QStringLiteral("Строка %1: съешь же ещё этих мягких французских булок, да выпей "
                                "чаю. ЩУКА и ЖУК.\n")
                     .arg(line);
+    return text;
+}
+
+// Latin text of many different words, most of them no Russian word, so that reading it back
+// takes a while. Among its lines one long enough to be read in pieces, of long words of letters
+// written with several Latin ones: a piece ending inside a word reads back otherwise.
+QString LatinLines() {
+    const QStringList syllables = {"shchu", "Ka", "zhe", "ya", "yo", "kh", "ts", "mi",
+                                   "RO",    "e",  "iy",  "ch", "vo", "sk", "a",  "lo"};
+    const QStringList letters = {"shch", "zh", "kh", "ts", "ch", "sh", "yu", "ya"};
+    std::mt19937 random(22);
+    const auto words = [&](int count, const QStringList& parts, int shortest, int longest) {
+        QString line;
+        for (int word = 0; word < count; ++word) {
+            const int length = shortest + static_cast<int>(random() % (longest - shortest + 1));
+            for (int part = 0; part < length; ++part)
+                line += parts[random() % parts.size()];
+            line += word % 7 == 6 ? QStringLiteral(", ") : QStringLiteral(" ");
+        }
+        return line;
+    };
+    QString text;
+    for (int line = 0; line < 2000; ++line) {
+        text += words(10, syllables, 1, 4) + QChar(u'\n');
+        if (line == 1000)
+            text += words(3000, letters, 4, 8) + QChar(u'\n');
+    }
     return text;
 }
 
@@ -42,6 +74,15 @@ struct WindowState {
     int sourceTopLine = 0; // the line shown at the top of the pane
     QString clipboard;
     QStringList files;
+    QString statusMessage;
+    QList<std::pair<int, int>> resultMarks; // the marked spans the result pane shows
+
+    static QList<std::pair<int, int>> MarksOf(const QPlainTextEdit& pane) {
+        QList<std::pair<int, int>> marks;
+        for (const QTextEdit::ExtraSelection& mark : pane.extraSelections())
+            marks.append({mark.cursor.selectionStart(), mark.cursor.selectionEnd()});
+        return marks;
+    }
 
     static WindowState Of(const WindowFixture& window, const QString& folder) {
         return {PaneText(*window.memo1),
@@ -56,12 +97,22 @@ struct WindowState {
                 window.memo1->textCursor().anchor(),
                 window.memo1->cursorForPosition(QPoint(0, 0)).blockNumber(),
                 QGuiApplication::clipboard()->text(),
-                QDir(folder).entryList(QDir::Files | QDir::Hidden)};
+                QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                window.Child<QStatusBar>("StatusBar1")->currentMessage(),
+                MarksOf(*window.memo2)};
     }
     friend bool operator==(const WindowState&, const WindowState&) = default;
 };
 
-enum class Command { Open, RecodeWrapOff, RecodeWrapOn, Save, CopyResult };
+enum class Command {
+    Open,
+    RecodeWrapOff,
+    RecodeWrapOn,
+    Save,
+    CopyResult,
+    FromLatinWrapOff,
+    FromLatinWrapOn
+};
 enum class CancelBy { Button, Escape };
 // What the source pane holds before the command.
 enum class Source {
@@ -118,6 +169,8 @@ private slots:
     void openOverStepsToRedoGoesToItsEnd();
     void longTextsComeOutAsTheyWent_data();
     void longTextsComeOutAsTheyWent();
+    void readingBackGoesByTheLines_data();
+    void readingBackGoesByTheLines();
     void liveRecodingTakesTheWholeText_data();
     void liveRecodingTakesTheWholeText();
     void noOtherCommandStartsMeanwhile();
@@ -171,11 +224,17 @@ private:
         case Command::CopyResult:
             window.Action("Clipboard2")->trigger();
             break;
+        case Command::FromLatinWrapOff:
+        case Command::FromLatinWrapOn:
+            window.form->SetWordWrap(command == Command::FromLatinWrapOn);
+            window.Action("FromLatin1")->trigger();
+            break;
         }
     }
 
     std::unique_ptr<TestFolder> folder_;
     QString bigFile_;
+    QString latinFile_;
     QString savedFile_;
 };
 
@@ -183,6 +242,7 @@ void MainWindowLongWorkTest::init() {
     folder_ = std::make_unique<TestFolder>();
     QVERIFY(folder_->IsValid());
     bigFile_ = folder_->WriteFile(QStringLiteral("big.txt"), ManyLines().toUtf8());
+    latinFile_ = folder_->WriteFile(QStringLiteral("latin.txt"), LatinLines().toUtf8());
     savedFile_ = folder_->WriteFile(QStringLiteral("saved.txt"), "old result\n");
     // The progress shows at once, so that no test depends on how fast the machine is.
     LongWork::SetProgressDelay(0ms);
@@ -232,6 +292,15 @@ void MainWindowLongWorkTest::cancelChangesNothing_data() {
     QTest::newRow("save, Esc") << Command::Save << 40 << CancelBy::Escape << Source::Typed;
     // Before the text reaches the clipboard.
     QTest::newRow("copy result") << Command::CopyResult << 0 << CancelBy::Button << Source::Typed;
+    // While the text is read back, and with word wrap on while the rows are laid out.
+    QTest::newRow("from latin, wrap off")
+        << Command::FromLatinWrapOff << 10 << CancelBy::Button << Source::Typed;
+    QTest::newRow("from latin, wrap off, Esc")
+        << Command::FromLatinWrapOff << 50 << CancelBy::Escape << Source::Typed;
+    QTest::newRow("from latin, wrap on, laying out")
+        << Command::FromLatinWrapOn << 1 << CancelBy::Escape << Source::Typed;
+    QTest::newRow("from latin, wrap on, reading")
+        << Command::FromLatinWrapOn << 40 << CancelBy::Button << Source::Typed;
 }
 
 void MainWindowLongWorkTest::cancelChangesNothing() {
@@ -240,13 +309,24 @@ void MainWindowLongWorkTest::cancelChangesNothing() {
     QFETCH(CancelBy, cancelBy);
     QFETCH(Source, source);
     auto window = Prepared(source);
+    const bool fromLatin =
+        command == Command::FromLatinWrapOff || command == Command::FromLatinWrapOn;
     if (command != Command::Open) {
-        window->form->OpenFile(bigFile_);
+        window->form->OpenFile(fromLatin ? latinFile_ : bigFile_);
         window->Focus(window->memo2);
         TypeText(window->memo2, QStringLiteral(" plus"));
     }
-    if (command == Command::RecodeWrapOff || command == Command::RecodeWrapOn)
-        window->form->SetWordWrap(command == Command::RecodeWrapOn); // rows at the pane's width
+    if (fromLatin) {
+        // A reading before, whose marks and message stay; then other rules, so that the words
+        // read before are not remembered for them.
+        Run(*window, command);
+        QVERIFY(!WindowState::MarksOf(*window->memo2).isEmpty());
+        ActiveRules = MakeSchemeRules(*FindScheme("icao-9303"));
+    }
+    if (command == Command::RecodeWrapOff || command == Command::RecodeWrapOn || fromLatin)
+        // Rows at the pane's width.
+        window->form->SetWordWrap(command == Command::RecodeWrapOn ||
+                                  command == Command::FromLatinWrapOn);
     // Scrolled somewhere away from the caret.
     QApplication::processEvents();
     window->memo1->verticalScrollBar()->setValue(window->memo1->verticalScrollBar()->maximum() / 2);
@@ -387,6 +467,59 @@ void MainWindowLongWorkTest::longTextsComeOutAsTheyWent() {
     QCOMPARE(QString::fromUtf8(ReadFile(savedFile_)), PaneText(*window->memo2));
     Run(*window, Command::CopyResult);
     QCOMPARE(QGuiApplication::clipboard()->text(), window->memo2->toPlainText());
+}
+
+void MainWindowLongWorkTest::readingBackGoesByTheLines_data() {
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("cancelledBefore"); // a run cancelled while reading came first
+    QTest::newRow("wrap off") << false << false;
+    QTest::newRow("wrap on") << true << false;
+    QTest::newRow("wrap off, after a cancel") << false << true;
+}
+
+// Read back line by line and piece by piece on a worker thread, the text comes out as one
+// reading of the lines Recode takes gives it, with the same guesses; the words a cancelled run
+// has read stay remembered and read the same.
+void MainWindowLongWorkTest::readingBackGoesByTheLines() {
+    QFETCH(bool, wrap);
+    QFETCH(bool, cancelledBefore);
+    auto window = Prepared();
+    window->form->OpenFile(latinFile_);
+    const Command command = wrap ? Command::FromLatinWrapOn : Command::FromLatinWrapOff;
+    if (cancelledBefore) {
+        bool cancelled = false;
+        LongWork::SetProgressHook([&](QProgressDialog& dialog) {
+            if (cancelled || dialog.value() < 30)
+                return;
+            cancelled = true;
+            CancelIn(dialog, CancelBy::Button);
+        });
+        Run(*window, command);
+        LongWork::SetProgressHook({});
+        QVERIFY(cancelled);
+        QCOMPARE(PaneText(*window->memo2), QStringLiteral("Bylo"));
+    }
+    Run(*window, command);
+
+    const std::unique_ptr<SpellingDictionary> russian = LoadSpellingDictionary("ru_RU");
+    const std::unique_ptr<SpellingDictionary> english = LoadSpellingDictionary("en_US");
+    ReverseRecoder once(RecodingRules{ActiveRules, ActiveChoices.context},
+                        {russian.get(), english.get()});
+    std::vector<GuessedWord> guesses;
+    QCOMPARE(PaneText(*window->memo2), ReversePaneText(*window->memo1, once, guesses));
+    QCOMPARE(window->memo2->document()->availableUndoSteps(), 0);
+    QCOMPARE(window->Child<QStatusBar>("StatusBar1")->currentMessage(),
+             russian
+                 ? QStringLiteral("Угадано слов: %1").arg(guesses.size())
+                 : QStringLiteral("Нет русского словаря (hunspell-ru): слова прочитаны без него"));
+    // The marks the pane shows are guesses of that reading.
+    QApplication::processEvents();
+    const QList<std::pair<int, int>> marks = WindowState::MarksOf(*window->memo2);
+    QVERIFY(!marks.isEmpty());
+    for (const auto& [start, end] : marks)
+        QVERIFY(std::find(guesses.begin(), guesses.end(),
+                          GuessedWord{static_cast<std::size_t>(start),
+                                      static_cast<std::size_t>(end - start)}) != guesses.end());
 }
 
 void MainWindowLongWorkTest::liveRecodingTakesTheWholeText_data() {
