@@ -85,6 +85,36 @@ constexpr std::size_t PresenceBit(std::uint64_t hash) {
 // The stems of one word that are looked up at once.
 constexpr std::size_t kMaxCandidates = 32;
 
+// A code in small letters: A-Z as a-z, А-Я as а-я, Ѐ-Џ as ѐ-џ.
+constexpr std::array<std::uint8_t, kCodeCount> kLowerCodes = [] {
+    std::array<std::uint8_t, kCodeCount> lower{};
+    for (int code = 0; code < kCodeCount; ++code)
+        lower[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(code);
+    for (int code = 1; code <= 26; ++code)
+        lower[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(code + 26);
+    for (int code = 53; code < 53 + 16; ++code) // U+0400-U+040F
+        lower[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(code + 80);
+    for (int code = 53 + 16; code < 53 + 48; ++code) // U+0410-U+042F
+        lower[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(code + 32);
+    return lower;
+}();
+
+// The filter's word and bits for a form whose small letters hash to `hash`: four bits of one
+// word, so that a question reads one word of memory.
+constexpr std::uint64_t FilterBits(std::uint64_t hash) {
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ULL;
+    hash ^= hash >> 32;
+    return (std::uint64_t{1} << (hash >> 58)) | (std::uint64_t{1} << ((hash >> 52) & 63)) |
+           (std::uint64_t{1} << ((hash >> 46) & 63)) | (std::uint64_t{1} << ((hash >> 40) & 63));
+}
+// The filter's word, from bits that FilterBits does not use; words < 2^32.
+constexpr std::size_t FilterWord(std::uint64_t hash, std::size_t words) {
+    return static_cast<std::size_t>(((hash & 0xFFFFFFFF) * words) >> 32);
+}
+// Bits of the filter for each form: about 1% of the words that are no form pass it.
+constexpr std::size_t kFilterBitsPerForm = 12;
+
 std::uint64_t HashOf(const std::uint8_t* text, std::size_t length) {
     std::uint64_t hash = kFnvStart;
     for (std::size_t i = 0; i < length; ++i)
@@ -169,8 +199,10 @@ AffixDictionary::FromText(std::string_view aff, std::string_view dic, std::strin
         why = "not UTF-8";
     else if (dictionary->ReadAffixes(WithoutByteOrderMark(*affText), why) &&
              dictionary->ReadStems(WithoutByteOrderMark(*dicText), why) &&
-             dictionary->OrderIndependent(why))
+             dictionary->OrderIndependent(why)) {
+        dictionary->BuildFormFilter();
         return dictionary;
+    }
     if (reason != nullptr)
         *reason = why;
     return nullptr;
@@ -604,6 +636,74 @@ bool AffixDictionary::OrderIndependent(std::string& reason) const {
     return true;
 }
 
+// The forms of every entry, hidden ones included, as the rules derive them (see
+// ForEachDerivedForm). A stem tries only the groups of its flags whose strip text ends in its
+// last letter, or that strip nothing.
+void AffixDictionary::BuildFormFilter() {
+    std::vector<std::vector<std::uint32_t>> groupsByFlagAndEnd(std::size_t{63} * kCodeCount);
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        const Codes& strip = groups_[g].strip;
+        const Code end = strip.empty() ? 0 : strip.back();
+        for (int bit = 0; bit < 63; ++bit) {
+            if ((groups_[g].flags >> bit & 1) != 0)
+                groupsByFlagAndEnd[static_cast<std::size_t>(bit) * kCodeCount + end].push_back(
+                    static_cast<std::uint32_t>(g));
+        }
+    }
+    // Counted first, then set: a list of every form's hash would take more memory than the filter.
+    const auto forEachForm = [&](auto take) {
+        std::uint64_t lowered[kLongestStem + 1];
+        for (const Entry& entry : entries_) {
+            const Code* stem = stemText_.data() + entry.offset;
+            lowered[0] = kFnvStart;
+            for (std::uint32_t i = 0; i < entry.length; ++i)
+                lowered[i + 1] = Fnv(lowered[i], kLowerCodes[stem[i]]);
+            take(lowered[entry.length]);
+            for (std::uint64_t flags = entry.flags & ~kHiddenBit; flags != 0; flags &= flags - 1) {
+                const std::uint64_t flag = flags & (~flags + 1);
+                const std::size_t row =
+                    static_cast<std::size_t>(std::countr_zero(flag)) * kCodeCount;
+                for (const Code end : {Code{0}, stem[entry.length - 1]}) {
+                    for (const std::uint32_t g : groupsByFlagAndEnd[row + end]) {
+                        const RuleGroup& group = groups_[g];
+                        const std::size_t strip = group.strip.size();
+                        if (entry.length <= strip)
+                            continue;
+                        bool stripped = true;
+                        for (std::size_t k = 0; k < strip && stripped; ++k)
+                            stripped = group.strip[k] == stem[entry.length - strip + k];
+                        const bool fits =
+                            stripped &&
+                            std::any_of(group.rules.begin(), group.rules.end(), [&](const Rule& r) {
+                                return r.flag == flag && ConditionHolds(r, stem, entry.length, {});
+                            });
+                        if (!fits)
+                            continue;
+                        std::uint64_t hash = lowered[entry.length - strip];
+                        for (const Code code : groupAppends_[g])
+                            hash = Fnv(hash, kLowerCodes[code]);
+                        take(hash);
+                    }
+                }
+            }
+        }
+    };
+    std::size_t forms = 0;
+    forEachForm([&](std::uint64_t) { ++forms; });
+    const std::size_t words = forms * kFilterBitsPerForm / 64 + 1;
+    formFilter_.assign(words, 0);
+    forEachForm(
+        [&](std::uint64_t hash) { formFilter_[FilterWord(hash, words)] |= FilterBits(hash); });
+}
+
+bool AffixDictionary::MayBeForm(CodeSpan word) const {
+    std::uint64_t hash = kFnvStart;
+    for (const Code code : word)
+        hash = Fnv(hash, kLowerCodes[code]);
+    const std::uint64_t bits = FilterBits(hash);
+    return (formFilter_[FilterWord(hash, formFilter_.size())] & bits) == bits;
+}
+
 std::optional<bool> AffixDictionary::Check(std::u16string_view word) const {
     if (std::any_of(word.begin(), word.end(), [](char16_t unit) { return CodeOf(unit) == 0; }))
         return std::nullopt;
@@ -616,6 +716,8 @@ std::optional<bool> AffixDictionary::Check(std::u16string_view word) const {
             buffer[i] = CodeOf(change(i));
     };
     recode([&](std::size_t i) { return word[i]; });
+    if (!MayBeForm(codes))
+        return false;
     switch (CapitalsOf(word)) {
     case Capitals::None:
     case Capitals::Mixed:
@@ -647,7 +749,8 @@ std::size_t AffixDictionary::StemCount() const {
 
 std::size_t AffixDictionary::MemoryBytes() const {
     std::size_t bytes = stemText_.capacity() + entries_.capacity() * sizeof(Entry) +
-                        (slots_.capacity() + presence_.capacity()) * sizeof(std::uint64_t) +
+                        (slots_.capacity() + presence_.capacity() + formFilter_.capacity()) *
+                            sizeof(std::uint64_t) +
                         conditions_.capacity() * sizeof(CodeSet);
     for (const RuleGroup& group : groups_)
         bytes += sizeof(RuleGroup) + group.rules.capacity() * sizeof(Rule) + group.strip.capacity();

@@ -26,7 +26,7 @@ SFX B   ий  ого  [^ц]ий
 SFX B   0   м    .
 )";
 
-constexpr const char* kWords = "9\n"
+constexpr const char* kWords = "11\n"
                                "рука/A\n"
                                "вода/A\n"
                                "кот/A\n"
@@ -35,7 +35,9 @@ constexpr const char* kWords = "9\n"
                                "Москва/A\n"
                                "НАТО/A\n"
                                "ВУЗ\n"
-                               "МГц/B\n";
+                               "МГц/B\n"
+                               "ђак/A\n"
+                               "Radar/A\n";
 
 using AffixDictionaryTest = DictionaryFolderTest;
 
@@ -89,6 +91,15 @@ TEST_F(AffixDictionaryTest, AnswersAsHunspellDoes) {
         {u"МГЦМ", true},
         {u"МГцм", true}, // mixed case: as written only
         {u"Мгцм", false},
+        // Letters of other alphabets in every case: the forms are found whatever case is asked.
+        {u"ђаком", true},
+        {u"ЂАКОМ", true},
+        {u"Ђаком", true},
+        {u"ђакот", false},
+        {u"RADAR", true},
+        {u"Radarом", true},
+        {u"RADARОМ", true},
+        {u"radar", false},
         {u"", false},
         {u"р", false},
     };

@@ -74,6 +74,11 @@ private:
     bool ReadAffixes(std::u16string_view aff, std::string& reason);
     bool ReadStems(std::u16string_view dic, std::string& reason);
     bool OrderIndependent(std::string& reason) const;
+    // Fills formFilter_ from every form the stems and rules make.
+    void BuildFormFilter();
+    // Whether the word (codes), in small letters, may be one of the forms; false only for a word
+    // that is surely none of them, in any case.
+    bool MayBeForm(CodeSpan word) const;
     template <typename Take> bool ForEachDerivedForm(const Entry& entry, Take take) const;
 
     // The entry of the text followed by the tail, whose hash is given.
@@ -97,6 +102,8 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::uint64_t> slots_;    // 0 empty, else the hash's upper half and entry index + 1
     std::vector<std::uint64_t> presence_; // a bit set for each hash of an entry, see PresenceBit
+    // A few bits set for each form in small letters, see MayBeForm.
+    std::vector<std::uint64_t> formFilter_;
     std::vector<RuleGroup> groups_;
     std::vector<AppendNode> appendNodes_;
     std::vector<CodeSet> conditions_;
