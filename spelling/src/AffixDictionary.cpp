@@ -555,7 +555,13 @@ bool AffixDictionary::AcceptsByRule(CodeSpan word, bool hidden, bool realOnly) c
         const std::size_t kept = n - appended;
         for (const std::uint32_t g : appendNodes_[node].groups) {
             const RuleGroup& group = groups_[g];
-            // The stem is looked up only if it meets the condition of one of the rules.
+            // The stem is looked up only if it may be an entry (the quicker question first) and
+            // meets the condition of one of the rules.
+            std::uint64_t hash = starts[kept];
+            for (const Code code : group.strip)
+                hash = Fnv(hash, code);
+            if (!MayHold(hash))
+                continue;
             std::uint64_t fitting = 0;
             for (const Rule& rule : group.rules) {
                 if ((fitting & rule.flag) == 0 &&
@@ -563,11 +569,6 @@ bool AffixDictionary::AcceptsByRule(CodeSpan word, bool hidden, bool realOnly) c
                     fitting |= rule.flag;
             }
             if (fitting == 0)
-                continue;
-            std::uint64_t hash = starts[kept];
-            for (const Code code : group.strip)
-                hash = Fnv(hash, code);
-            if (!MayHold(hash))
                 continue;
             if (count == kMaxCandidates && lookUp())
                 return true;
@@ -696,28 +697,35 @@ void AffixDictionary::BuildFormFilter() {
         [&](std::uint64_t hash) { formFilter_[FilterWord(hash, words)] |= FilterBits(hash); });
 }
 
-bool AffixDictionary::MayBeForm(CodeSpan word) const {
-    std::uint64_t hash = kFnvStart;
-    for (const Code code : word)
-        hash = Fnv(hash, kLowerCodes[code]);
+bool AffixDictionary::MayBeForm(std::uint64_t hash) const {
     const std::uint64_t bits = FilterBits(hash);
     return (formFilter_[FilterWord(hash, formFilter_.size())] & bits) == bits;
 }
 
 std::optional<bool> AffixDictionary::Check(std::u16string_view word) const {
-    if (std::any_of(word.begin(), word.end(), [](char16_t unit) { return CodeOf(unit) == 0; }))
-        return std::nullopt;
-    if (word.empty() || word.size() > longestForm_)
+    if (word.size() > longestForm_) {
+        if (std::any_of(word.begin(), word.end(), [](char16_t unit) { return CodeOf(unit) == 0; }))
+            return std::nullopt;
+        return false;
+    }
+    if (word.empty())
         return false;
     Code buffer[kLongestStem];
     const CodeSpan codes(buffer, word.size());
+    std::uint64_t lowered = kFnvStart;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const Code code = CodeOf(word[i]);
+        if (code == 0)
+            return std::nullopt;
+        buffer[i] = code;
+        lowered = Fnv(lowered, kLowerCodes[code]);
+    }
+    if (!MayBeForm(lowered))
+        return false;
     const auto recode = [&](auto change) {
         for (std::size_t i = 0; i < word.size(); ++i)
             buffer[i] = CodeOf(change(i));
     };
-    recode([&](std::size_t i) { return word[i]; });
-    if (!MayBeForm(codes))
-        return false;
     switch (CapitalsOf(word)) {
     case Capitals::None:
     case Capitals::Mixed:

@@ -76,9 +76,9 @@ private:
     bool OrderIndependent(std::string& reason) const;
     // Fills formFilter_ from every form the stems and rules make.
     void BuildFormFilter();
-    // Whether the word (codes), in small letters, may be one of the forms; false only for a word
-    // that is surely none of them, in any case.
-    bool MayBeForm(CodeSpan word) const;
+    // Whether a word whose codes in small letters hash (Fnv) to `hash` may be one of the forms;
+    // false only for a word that is surely none of them, in any case.
+    bool MayBeForm(std::uint64_t hash) const;
     template <typename Take> bool ForEachDerivedForm(const Entry& entry, Take take) const;
 
     // The entry of the text followed by the tail, whose hash is given.
