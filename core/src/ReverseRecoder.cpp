@@ -175,18 +175,22 @@ struct Edge {
     std::uint16_t length = 0;
     std::uint16_t first = 0;
     std::uint16_t count = 0;
-    std::uint8_t cost = 0; // 1 when a longer replacement starts at the same place
+    std::uint8_t cost = 0;               // 1 when a longer replacement starts at the same place
+    CharKind caseKind = CharKind::Other; // of the replacement, see CaseOfReplacement
 };
 
 // A reading being built: the letters of a path through the word, linked back to its start.
 struct Step {
     int parent = -1;
+    int nextQueued = -1;        // the step queued after this one at the same estimate
     std::uint16_t position = 0; // in the word, after this step
-    std::uint16_t start = 0;    // of the replacement read
+    std::uint16_t letters = 0;  // of the reading so far
     std::uint8_t letter = 0;
-    std::uint8_t before = kNoLetter; // a letter that leaves no trace, read before `letter`
-    std::uint8_t after = kNoLetter;  // the same at the end of the word, or an ending's second
-    bool ending = false;             // `letter` and `after` are an ending read as one
+    std::uint8_t before = kNoLetter;     // a letter that leaves no trace, read before `letter`
+    std::uint8_t after = kNoLetter;      // the same at the end of the word, or an ending's second
+    bool ending = false;                 // `letter` and `after` are an ending read as one
+    CharKind caseKind = CharKind::Other; // of the replacement read
+    bool lowerSoFar = false;             // whether a replacement so far was in small letters
     int cost = 0;
 };
 
@@ -204,9 +208,17 @@ struct ReverseRecoder::Impl {
     ReverseDictionaries dictionaries;
     ReadingMap readings; // the slots' replacements first, then the context rules' texts
     std::size_t longestReplacement = 0;
-    // By length, the ASCII units that start a replacement of that length: most pieces of a word
-    // start none, and need no look-up.
-    std::vector<std::array<std::uint64_t, 2>> asciiStarts;
+    // The keys of `readings` as a tree of their units, so that every replacement that starts at a
+    // place of a word is found in one walk along it.
+    struct ReadingNode {
+        std::array<int, 0x80> asciiChildren;
+        std::vector<std::pair<char16_t, int>> otherChildren;
+        const std::vector<Choice>* choices = nullptr; // of the text that ends here
+        ReadingNode() { asciiChildren.fill(-1); }
+    };
+    std::vector<ReadingNode> readingTree = std::vector<ReadingNode>(1);
+    // The replacements found at one place of a word, their lengths and readings.
+    std::vector<std::pair<std::size_t, const std::vector<Choice>*>> matches;
     ReadingMap endingReadings; // the texts of the ending rules, read only at a word's end
     std::size_t longestEnding = 0;
     std::vector<bool> replacementUnits = std::vector<bool>(0x10000, false);
@@ -227,9 +239,12 @@ struct ReverseRecoder::Impl {
     std::vector<Step> steps;
     std::u16string forwardText;
     std::u16string forwardFolded;
-    // The search's queue of readings, the least first: a step's estimate in the upper half, its
-    // index in the lower, so that of equal estimates the step made first comes first.
-    std::vector<std::uint64_t> open;
+    // The search's queue of readings, the least estimate first and of equal estimates the step
+    // made first: a list of steps for each estimate. An estimate never falls below that of the
+    // step taken last (a step costs at least what the cheapest way on from its parent does), so
+    // the queue is read from the lowest estimate up.
+    std::vector<int> queueFirst;
+    std::vector<int> queueLast;
     std::u16string spelled;
     std::u16string unchecked;
     std::u16string knownReading;
@@ -239,6 +254,18 @@ struct ReverseRecoder::Impl {
     Impl(const RecodingRules& rules, ReverseDictionaries dicts);
     void AddContextReadings(const ContextRules& context, const std::array<int, kLetterCount>& rank);
     bool GivesTheWordBack(std::u16string_view reading);
+
+    // The node of the reading tree after `node` and `unit`; -1 when there is none.
+    int ReadingChild(int node, char16_t unit) const {
+        const ReadingNode& from = readingTree[static_cast<std::size_t>(node)];
+        if (unit < 0x80)
+            return from.asciiChildren[unit];
+        for (const auto& [childUnit, child] : from.otherChildren) {
+            if (childUnit == unit)
+                return child;
+        }
+        return -1;
+    }
 
     bool IsWordUnit(char16_t unit) const {
         const CharKind kind = KindOfUnit(unit);
@@ -304,10 +331,22 @@ ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts
         AddContextReadings(rules.context, preference);
         forward = std::make_unique<Recoder>(table, rules.context);
     }
-    asciiStarts.resize(longestReplacement + 1);
     for (const auto& [key, list] : readings) {
-        if (!key.empty() && key.front() < 0x80)
-            asciiStarts[key.size()][key.front() / 64] |= std::uint64_t{1} << (key.front() % 64);
+        int node = 0;
+        for (const char16_t unit : key) {
+            int child = ReadingChild(node, unit);
+            if (child < 0) {
+                child = static_cast<int>(readingTree.size());
+                ReadingNode& parent = readingTree[static_cast<std::size_t>(node)];
+                if (unit < 0x80)
+                    parent.asciiChildren[unit] = child;
+                else
+                    parent.otherChildren.emplace_back(unit, child);
+                readingTree.emplace_back();
+            }
+            node = child;
+        }
+        readingTree[static_cast<std::size_t>(node)].choices = &list;
     }
 }
 
@@ -398,9 +437,33 @@ void ReverseRecoder::Impl::AddContextReadings(const ContextRules& context,
 bool ReverseRecoder::Impl::GivesTheWordBack(std::u16string_view reading) {
     forwardText.clear();
     forward->AppendTo(reading, forwardText);
+    // ASCII and А-я compared in capitals as they come, each one unit in capitals too; from any
+    // other unit on, the whole text is compared in capitals (which may differ in length).
+    for (std::size_t at = 0;; ++at) {
+        if (at == forwardText.size())
+            return at == folded.size();
+        char16_t unit = forwardText[at];
+        if ((unit >= u'a' && unit <= u'z') || (unit >= 0x0430 && unit <= 0x044F))
+            unit = static_cast<char16_t>(unit - 0x20);
+        else if (unit >= 0x80 && (unit < 0x0410 || unit > 0x042F))
+            break;
+        if (at == folded.size() || unit != folded[at])
+            return false;
+    }
     forwardFolded.clear();
     AppendUpperCased(forwardText, forwardFolded);
     return forwardFolded == folded;
+}
+
+// The case of the letter read from word[start, end): that of the first cased letter of that text,
+// CharKind::Other where it has none (an apostrophe, a middle dot alone).
+CharKind CaseOfReplacement(const std::vector<CharKind>& kinds, std::size_t start, std::size_t end) {
+    for (std::size_t at = start; at < end; ++at) {
+        const CharKind kind = kinds[at];
+        if (kind == CharKind::UpperLetter || kind == CharKind::LowerLetter)
+            return kind;
+    }
+    return CharKind::Other;
 }
 
 bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
@@ -430,6 +493,7 @@ bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
                 edge.length = static_cast<std::uint16_t>(n - start);
                 edge.first = static_cast<std::uint16_t>(choices.size());
                 edge.count = static_cast<std::uint16_t>(found->second.size());
+                edge.caseKind = CaseOfReplacement(kinds, start, n);
                 choices.insert(choices.end(), found->second.begin(), found->second.end());
                 edges[start].push_back(edge);
                 cheapest[start] = 0;
@@ -437,21 +501,28 @@ bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
                 longest = false;
             }
         }
-        const char16_t first = folded[start];
-        for (std::size_t length = std::min(longestReplacement, n - start); length > 0; --length) {
-            if (first < 0x80 && (asciiStarts[length][first / 64] >> (first % 64) & 1) == 0)
-                continue;
-            const auto found = readings.find(std::u16string_view(folded).substr(start, length));
-            if (found == readings.end())
-                continue;
+        matches.clear();
+        for (std::size_t at = start, node = 0; at < n; ++at) {
+            const int child = ReadingChild(static_cast<int>(node), folded[at]);
+            if (child < 0)
+                break;
+            node = static_cast<std::size_t>(child);
+            if (readingTree[node].choices != nullptr)
+                matches.emplace_back(at + 1 - start, readingTree[node].choices);
+        }
+        // Longest first.
+        for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
+            const std::size_t length = match->first;
+            const std::vector<Choice>& readingsOfText = *match->second;
             Edge edge;
             edge.length = static_cast<std::uint16_t>(length);
             edge.first = static_cast<std::uint16_t>(choices.size());
             edge.cost = longest ? 0 : 1;
+            edge.caseKind = CaseOfReplacement(kinds, start, start + length);
             longest = false;
             // A letter whose replacement is only that of its upper (lower) case is not read from
             // lower-case (upper-case) text, unless nothing else reads it.
-            for (const Choice& choice : found->second) {
+            for (const Choice& choice : readingsOfText) {
                 const bool fits =
                     choice.caseSource == CaseSource::Text ||
                     (kind == CharKind::UpperLetter && choice.caseSource == CaseSource::Upper) ||
@@ -461,7 +532,7 @@ bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
                     choices.push_back(choice);
             }
             if (choices.size() == edge.first)
-                choices.insert(choices.end(), found->second.begin(), found->second.end());
+                choices.insert(choices.end(), readingsOfText.begin(), readingsOfText.end());
             edge.count = static_cast<std::uint16_t>(choices.size() - edge.first);
             edges[start].push_back(edge);
 
@@ -482,38 +553,22 @@ bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
     return cheapest[0] != kUnreachable;
 }
 
-// The case of the letter read from word[start, end): that of the first cased letter of that text,
-// CharKind::Other where it has none (an apostrophe, a middle dot alone).
-CharKind CaseOfReplacement(const std::vector<CharKind>& kinds, std::size_t start, std::size_t end) {
-    for (std::size_t at = start; at < end; ++at) {
-        const CharKind kind = kinds[at];
-        if (kind == CharKind::UpperLetter || kind == CharKind::LowerLetter)
-            return kind;
-    }
-    return CharKind::Other;
-}
-
 void ReverseRecoder::Impl::Spell(int stepIndex, bool capitals, std::u16string& text) const {
     // A word of capitals ("RY`D``OM", "SH'") has no letter read from lower-case text; the
     // lower-case letters of a replacement such as "Yo" do not count.
-    for (int index = stepIndex; index > 0 && capitals;
-         index = steps[static_cast<std::size_t>(index)].parent) {
-        const Step& step = steps[static_cast<std::size_t>(index)];
-        capitals = CaseOfReplacement(kinds, step.start, step.position) != CharKind::LowerLetter;
-    }
-    text.clear();
+    capitals = capitals && !steps[static_cast<std::size_t>(stepIndex)].lowerSoFar;
+    text.resize(steps[static_cast<std::size_t>(stepIndex)].letters);
+    std::size_t at = text.size();
     for (int index = stepIndex; index > 0; index = steps[static_cast<std::size_t>(index)].parent) {
         const Step& step = steps[static_cast<std::size_t>(index)];
-        const CharKind kind = CaseOfReplacement(kinds, step.start, step.position);
+        const CharKind kind = step.caseKind;
         const bool upper = kind == CharKind::UpperLetter || (kind == CharKind::Other && capitals);
         if (step.after != kNoLetter)
-            text.push_back(
-                letterOfSlot[2 * step.after + ((step.ending ? upper : capitals) ? 0 : 1)]);
-        text.push_back(letterOfSlot[2 * step.letter + (upper ? 0 : 1)]);
+            text[--at] = letterOfSlot[2 * step.after + ((step.ending ? upper : capitals) ? 0 : 1)];
+        text[--at] = letterOfSlot[2 * step.letter + (upper ? 0 : 1)];
         if (step.before != kNoLetter)
-            text.push_back(letterOfSlot[2 * step.before + (capitals ? 0 : 1)]);
+            text[--at] = letterOfSlot[2 * step.before + (capitals ? 0 : 1)];
     }
-    std::reverse(text.begin(), text.end());
 }
 
 bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool askDictionary,
@@ -522,10 +577,21 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
     const std::size_t n = word.size();
     steps.clear();
     steps.push_back({});
-    open.clear();
-    const auto queue = [&](int estimate, std::size_t stepIndex) {
-        open.push_back((static_cast<std::uint64_t>(estimate) << 32) | stepIndex);
-        std::push_heap(open.begin(), open.end(), std::greater<>{});
+    std::fill(queueFirst.begin(), queueFirst.end(), -1);
+    std::size_t lowest = static_cast<std::size_t>(cheapest[0]);
+    std::size_t queued = 0;
+    const auto queue = [&](int estimate, int stepIndex) {
+        const auto at = static_cast<std::size_t>(estimate);
+        if (at >= queueFirst.size()) {
+            queueFirst.resize(at + 1, -1);
+            queueLast.resize(at + 1, -1);
+        }
+        if (queueFirst[at] < 0)
+            queueFirst[at] = stepIndex;
+        else
+            steps[static_cast<std::size_t>(queueLast[at])].nextQueued = stepIndex;
+        queueLast[at] = stepIndex;
+        ++queued;
     };
     queue(cheapest[0], 0);
     int checked = 0;
@@ -534,11 +600,13 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
     readingsBack = 0;
     plain.clear();
     unchecked.clear(); // the cheapest reading, whether or not it gives the word back
-    for (int searched = 0; !open.empty() && searched < kMaxSearchSteps; ++searched) {
-        const int index = static_cast<int>(open.front() & 0xFFFFFFFF);
-        std::pop_heap(open.begin(), open.end(), std::greater<>{});
-        open.pop_back();
+    for (int searched = 0; queued > 0 && searched < kMaxSearchSteps; ++searched) {
+        while (queueFirst[lowest] < 0)
+            ++lowest;
+        const int index = queueFirst[lowest];
         const Step step = steps[static_cast<std::size_t>(index)];
+        queueFirst[lowest] = step.nextQueued;
+        --queued;
         if (knownCost >= 0 && step.cost + cheapest[step.position] > knownCost + kAmbiguityMargin)
             break;
         if (step.position == n) {
@@ -582,14 +650,17 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
                     Step added;
                     added.parent = index;
                     added.position = static_cast<std::uint16_t>(next);
-                    added.start = step.position;
+                    added.letters = static_cast<std::uint16_t>(
+                        step.letters + 1 + (before != kNoLetter) + (after != kNoLetter));
                     added.letter = letter;
                     added.before = before;
                     added.after = after;
                     added.ending = ending;
+                    added.caseKind = edge.caseKind;
+                    added.lowerSoFar = step.lowerSoFar || edge.caseKind == CharKind::LowerLetter;
                     added.cost = cost + extra;
                     steps.push_back(added);
-                    queue(added.cost + cheapest[next], steps.size() - 1);
+                    queue(added.cost + cheapest[next], static_cast<int>(steps.size() - 1));
                 };
                 if (choice.second != kNoLetter) { // an ending: both letters at once
                     push(kNoLetter, choice.second, 0, true);
