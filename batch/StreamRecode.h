@@ -56,6 +56,9 @@ struct StreamOutcome {
 StreamOutcome RecodeStream(QFile& input, const RecoderSource& recoder,
                            const StreamSettings& settings, const ByteSink& sink);
 
+// Why an input failed when bytes not valid in `encoding` were replaced, the first on `line`.
+QString NotValidReason(qint64 line, Encoding encoding, qint64 bytes);
+
 struct Detection {
     std::optional<ReadingVerdict> verdict; // unset when the input could not be read
     QString reason;

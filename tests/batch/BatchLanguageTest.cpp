@@ -16,6 +16,8 @@ protected:
         WriteFile(QStringLiteral("bad-scheme.txt"), Utf8(u8"Щ=Shch\nЖ=Zh\nQ=x\n"));
         WriteFile(QStringLiteral("twice.txt"), Utf8(u8"Щ=Shch\n# Ж\nЩ=Sch\n"));
         WriteFile(QStringLiteral("rule.txt"), Utf8(u8"е около а=ye\n"));
+        // A byte that is not UTF-8 past the first bytes that the encoding is judged by.
+        WriteFile(QStringLiteral("broken.txt"), Utf8(u8"Жук\n").repeated(10'000) + "\xFF\n");
         ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("folder")));
     }
 };
@@ -60,6 +62,12 @@ TEST_F(BatchLanguageTest, EachMessageInEnglishAndInRussian) {
          1,
          u8"miravesk-recode: folder: file to open is a directory\n",
          u8"miravesk-recode: folder: это папка, а не файл\n"},
+        {{"broken.txt"},
+         1,
+         u8"miravesk-recode: broken.txt: line 10001: not valid UTF-8 (1 byte replaced with "
+         u8"U+FFFD)\n",
+         u8"miravesk-recode: broken.txt: строка 10001: недопустимый текст в UTF-8 (заменено байтов "
+         u8"на U+FFFD: 1)\n"},
         {{"--rules", "missing.txt"},
          1,
          u8"miravesk-recode: missing.txt: No such file or directory\n",

@@ -150,6 +150,36 @@ TEST_F(BatchRecodingTest, StandardInputToStandardOutputKeepsEveryLineBreak) {
     EXPECT_TRUE(run.err.isEmpty());
 }
 
+// One UTF-8 file into standard output is recoded by the program alone, so starting it loads no
+// Qt: a copy of the program without its module still does that, and refuses the rest.
+TEST_F(BatchRecodingTest, TheCommonCaseRunsWithoutTheModule) {
+    ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("alone")));
+    const QString alone = Path(QStringLiteral("alone/miravesk-recode"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MIRAVESK_RECODE_PROGRAM), alone));
+    WriteFile(QStringLiteral("sample.txt"), kSample);
+    const auto runAlone = [&](const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(work.path());
+        process.setStandardInputFile(Path(QStringLiteral("sample.txt")));
+        process.start(alone, arguments);
+        EXPECT_TRUE(process.waitForFinished(kTimeoutMs));
+        return std::pair{process.exitCode(), process.readAllStandardOutput()};
+    };
+    for (const QStringList& arguments :
+         {QStringList{"sample.txt"}, QStringList{}, QStringList{"--caps", "-s", "wikipedia", "-"},
+          QStringList{"--scheme=default", "sample.txt"}}) {
+        const auto [status, out] = runAlone(arguments);
+        EXPECT_EQ(status, 0) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(out, Run(arguments, kSample).out) << arguments.join(u' ').toStdString();
+    }
+    EXPECT_EQ(runAlone({"sample.txt"}).second, kSampleRecoded);
+    for (const QStringList& arguments : {QStringList{"--version"}, QStringList{"-f", "UTF-8"}})
+        EXPECT_EQ(runAlone(arguments).first, 1) << arguments.join(u' ').toStdString();
+}
+
 TEST_F(BatchRecodingTest, NulAndControlCharactersPass) {
     const QByteArray input = Utf8(u8"а") + '\0' + Utf8(u8"б\x01\x1A\x7F\tв\f\r\r\n\n") + '\0';
     const BatchRun run = Run({}, input);
@@ -226,7 +256,7 @@ TEST_F(BatchRecodingTest, AFullStandardOutputIsAnError) {
     WriteFile("text.txt", kSample);
     const QList<QStringList> commandLines = {
         {},         {"-o", "-"},   {"--detect"}, {"--detect", "text.txt"}, {"--list-schemes"},
-        {"--help"}, {"--version"},
+        {"--help"}, {"--version"}, {"text.txt"},
     };
     for (const QStringList& arguments : commandLines) {
         QProcess process;
@@ -457,6 +487,10 @@ TEST_F(BatchRulesTest, UsesTheSavedRulesAndNeverWritesTheSettings) {
     const BatchRun run = Run({}, Utf8(u8"Щука"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "Shchuka");
+    // A UTF-8 file, which the program recodes without its module unless rules are saved.
+    WriteFile(QStringLiteral("pike.txt"), Utf8(u8"Щука"));
+    EXPECT_EQ(Run({"pike.txt"}).out, "Shchuka");
+    EXPECT_EQ(Run({"--scheme", "default", "pike.txt"}).out, "Schuka");
     EXPECT_EQ(ReadFile(settingsPath), stored);
     EXPECT_EQ(QFileInfo(settingsPath).lastModified(), modified);
     EXPECT_EQ(QDir(ConfigFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -67,9 +67,27 @@ BatchRun ThroughUtf16(const QByteArray& input, const RecodingRules& rules, bool 
 
 class Utf8PathTest : public BatchProgramTest {
 protected:
+    // The program with standard input redirected from a file, as the shell's "<" does.
+    BatchRun RunOnFile(const QStringList& arguments, const QString& path) const {
+        QProcess process;
+        process.setStandardInputFile(path);
+        Start(process, arguments);
+        BatchRun run;
+        if (!process.waitForStarted(kTimeoutMs) || !process.waitForFinished(kTimeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "miravesk-recode did not finish in time";
+            return run;
+        }
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return run;
+    }
+
     // Runs the program on the input from a file (reads of 256 KiB) and, unless `fileOnly`, from
-    // standard input (reads as the pipe gives them) and compares each with the way through
-    // UTF-16.
+    // standard input (reads as the pipe gives them, and the file itself redirected) and compares
+    // each with the way through UTF-16.
     void ExpectAsThroughUtf16(const QByteArray& input, const QString& scheme, bool capitals,
                               bool encodingGiven, const std::string& label, bool fileOnly = false) {
         const Scheme* found = nullptr;
@@ -85,15 +103,22 @@ protected:
         if (encodingGiven)
             arguments << QStringLiteral("-f") << QStringLiteral("UTF-8");
         WriteFile(QStringLiteral("input.txt"), input);
-        for (const bool fromFile : {true, false}) {
-            if (fileOnly && !fromFile)
+        enum class From { File, Pipe, RedirectedFile };
+        for (const From from : {From::File, From::Pipe, From::RedirectedFile}) {
+            if (fileOnly && from != From::File)
                 continue;
-            const QString name = fromFile ? QStringLiteral("input.txt") : QStringLiteral("-");
+            const QString name =
+                from == From::File ? QStringLiteral("input.txt") : QStringLiteral("-");
             const BatchRun expected = ThroughUtf16(input, rules, capitals, encodingGiven, name);
-            const BatchRun run =
-                fromFile ? Run(arguments + QStringList{name}) : Run(arguments, input);
+            const BatchRun run = from == From::File ? Run(arguments + QStringList{name})
+                                 : from == From::Pipe
+                                     ? Run(arguments, input)
+                                     : RunOnFile(arguments, Path(QStringLiteral("input.txt")));
             const std::string where = label + ", " + scheme.toStdString() +
-                                      (capitals ? ", caps" : "") + (fromFile ? ", file" : ", pipe");
+                                      (capitals ? ", caps" : "") +
+                                      (from == From::File   ? ", file"
+                                       : from == From::Pipe ? ", pipe"
+                                                            : ", file on standard input");
             EXPECT_EQ(run.exitCode, expected.exitCode) << where << ": " << run.err.constData();
             EXPECT_EQ(run.err, expected.err) << where;
             ASSERT_TRUE(run.out == expected.out)

@@ -1,8 +1,10 @@
-// miravesk-recode: the window's recoding for scripts and whole folders of files.
+// miravesk-recode's module: the whole program, which the program runs for every command line
+// but the common case, and the messages of the common case.
 #include "Clipboard.h"
 #include "CommandLine.h"
 #include "Messages.h"
 #include "Output.h"
+#include "ProgramModule.h"
 #include "Rules.h"
 #include "StreamRecode.h"
 #include "SystemCalls.h"
@@ -23,13 +25,10 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 
 namespace miravesk::batch {
 namespace {
-
-// Room in a pipe on standard input or output: a few blocks, so that neither end waits on the
-// other for each one.
-constexpr int kPipeBytes = 1024 * 1024;
 
 // The first failure to write standard output through Print, as errno told it; 0 while none.
 int standardOutputError = 0;
@@ -169,7 +168,7 @@ int RecodeFiles(const Request& request, const RecoderSource& recoder, StreamSett
     };
     settings.from = request.fromEncoding;
     settings.to = request.toEncoding;
-    WidenStandardPipes(kPipeBytes);
+    WidenStandardPipes(kStandardPipeBytes);
     bool inputFailed = false;
     for (const QString& name : request.inputs) {
         if (request.reportGuesses) {
@@ -274,10 +273,29 @@ int Run(int& argc, char** argv) {
     return RecodeFiles(*request, recoder, settings);
 }
 
+void ReportQuickFailure(const QuickFailure& failure) {
+    const QString input = QString::fromLocal8Bit(failure.input);
+    const auto systemText = [&failure] {
+        return TranslateSystemText(QString::fromLocal8Bit(std::strerror(failure.systemError)));
+    };
+    switch (failure.kind) {
+    case QuickFailure::Kind::NotValidUtf8:
+        ReportError(input, NotValidReason(failure.line, Encoding::Utf8, failure.bytes));
+        return;
+    case QuickFailure::Kind::ReadFailed:
+        ReportError(input, systemText());
+        return;
+    case QuickFailure::Kind::WriteFailed:
+        ReportError(translate("miravesk-recode", "standard output"), systemText());
+        return;
+    }
+}
+
 } // namespace
 } // namespace miravesk::batch
 
-int main(int argc, char* argv[]) {
+extern "C" Q_DECL_EXPORT int MiraveskRecodeProgram(int argc, char** argv) {
+    static_assert(std::is_same_v<decltype(&MiraveskRecodeProgram), miravesk::batch::ProgramEntry>);
     // Text passes byte for byte.
     miravesk::batch::PassStandardStreamsByteForByte();
     miravesk::batch::ChooseMessageLanguage();
@@ -292,4 +310,10 @@ int main(int argc, char* argv[]) {
         std::fputs(outOfMemory.constData(), stderr);
         return miravesk::batch::kExitFailure;
     }
+}
+
+extern "C" Q_DECL_EXPORT void MiraveskRecodeReport(const miravesk::batch::QuickFailure& failure) {
+    static_assert(std::is_same_v<decltype(&MiraveskRecodeReport), miravesk::batch::ReportEntry>);
+    miravesk::batch::ChooseMessageLanguage();
+    miravesk::batch::ReportQuickFailure(failure);
 }
