@@ -2,6 +2,7 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -53,23 +54,39 @@ PaneRowSpans(const QPlainTextEdit& pane, const std::function<bool(int permille)>
     std::vector<LineSpan> rows;
     rows.reserve(static_cast<std::size_t>(document->blockCount()));
     auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
+    // Each block laid out that grows the document tells the pane, which then measures its
+    // scroll bars again: a tenth of the work. The pane hears of the new size once a slice.
+    std::optional<QSignalBlocker> quiet;
+    QSizeF toldSize = layout ? layout->documentSize() : QSizeF();
+    const auto tellSize = [&] {
+        quiet.reset();
+        if (layout && layout->documentSize() != toldSize) {
+            toldSize = layout->documentSize();
+            emit layout->documentSizeChanged(toldSize);
+        }
+    };
     const auto total = std::max<qint64>(1, document->characterCount());
     const auto width = [&] { return pane.viewport()->width(); };
     int startWidth = width();
     int sliced = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    std::size_t blockStart = 0; // the block's position, counted on rather than looked up
+    for (QTextBlock block = document->begin(); block.isValid();
+         blockStart += static_cast<std::size_t>(block.length()), block = block.next()) {
         if (sliced >= kSliceCharacters) {
             sliced = 0;
-            if (!keepGoing(static_cast<int>(qint64{block.position()} * 1000 / total)))
+            tellSize();
+            if (!keepGoing(static_cast<int>(static_cast<qint64>(blockStart) * 1000 / total)))
                 return std::nullopt;
             if (width() != startWidth) {
                 startWidth = width();
                 rows.clear();
                 block = document->begin();
+                blockStart = 0;
             }
         }
+        if (!quiet)
+            quiet.emplace(layout);
         sliced += block.length();
-        const auto blockStart = static_cast<std::size_t>(block.position());
         const QTextLayout* textLayout = nullptr;
         if (layout) {
             // The pane lays out only what it shows; lay out the rest at the same width now.
@@ -87,6 +104,7 @@ PaneRowSpans(const QPlainTextEdit& pane, const std::function<bool(int permille)>
                             static_cast<std::size_t>(line.textLength())});
         }
     }
+    tellSize();
     if (!rows.empty() && rows.back().length == 0)
         rows.pop_back();
     if (!keepGoing(1000))

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <random>
 
@@ -169,6 +171,7 @@ private slots:
     void openOverStepsToRedoGoesToItsEnd();
     void longTextsComeOutAsTheyWent_data();
     void longTextsComeOutAsTheyWent();
+    void wrappedSourceScrollsToItsLastRow();
     void readingBackGoesByTheLines_data();
     void readingBackGoesByTheLines();
     void liveRecodingTakesTheWholeText_data();
@@ -467,6 +470,25 @@ void MainWindowLongWorkTest::longTextsComeOutAsTheyWent() {
     QCOMPARE(QString::fromUtf8(ReadFile(savedFile_)), PaneText(*window->memo2));
     Run(*window, Command::CopyResult);
     QCOMPARE(QGuiApplication::clipboard()->text(), window->memo2->toPlainText());
+}
+
+// Recode lays out every row of a wrapped source pane: its scroll bar then takes in all of them,
+// so that scrolled to its end it shows the last line.
+void MainWindowLongWorkTest::wrappedSourceScrollsToItsLastRow() {
+    auto window = Prepared();
+    window->form->OpenFile(bigFile_);
+    window->form->SetWordWrap(true);
+    QApplication::processEvents();
+    Run(*window, Command::RecodeWrapOn);
+    QApplication::processEvents();
+    QScrollBar* bar = window->memo1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const QRect shown = window->memo1->viewport()->rect();
+    const QTextBlock last = window->memo1->document()->lastBlock().previous(); // the last line
+    QCOMPARE(window->memo1->cursorForPosition(shown.bottomLeft()).block().blockNumber(),
+             window->memo1->document()->lastBlock().blockNumber());
+    QVERIFY(last.layout()->lineCount() > 1); // laid out as rows
 }
 
 void MainWindowLongWorkTest::readingBackGoesByTheLines_data() {
