@@ -23,7 +23,7 @@ constexpr std::array<std::uint8_t, kLetterCount> kLettersByPreference = {
     29, 3, 8, 1, 24, 10, 22, 7,  25, 31, 23, 26, 6, 30, 21, 27,
 };
 
-constexpr bool IsConsonant(int letter) {
+constexpr bool IsConsonantByName(int letter) {
     switch (letter) {
     case 1:
     case 2:
@@ -49,6 +49,17 @@ constexpr bool IsConsonant(int letter) {
     default:
         return false;
     }
+}
+
+constexpr LetterSet kConsonants = [] {
+    LetterSet set = 0;
+    for (int letter = 0; letter < kLetterCount; ++letter)
+        set |= IsConsonantByName(letter) ? LetterBit(letter) : 0;
+    return set;
+}();
+
+constexpr bool IsConsonant(int letter) {
+    return (kConsonants >> letter & 1) != 0;
 }
 
 constexpr int kHardSign = 27;
@@ -223,6 +234,10 @@ struct ReverseRecoder::Impl {
     std::size_t longestEnding = 0;
     std::vector<bool> replacementUnits = std::vector<bool>(0x10000, false);
     std::vector<std::uint8_t> vanishingLetters; // by preference
+    // SpellingCost by the letter before (+1, 0 at the start of a word) and the letter.
+    std::array<std::array<std::uint8_t, kLetterCount>, kLetterCount + 1> spellingCosts{};
+    // Whether vanishingLetters[v] may vanish before a letter (+1, 0 at the end of a word).
+    std::vector<std::array<bool, kLetterCount + 1>> mayVanishBefore;
     std::vector<ContextVanishing> contextVanishing;
     // With context rules a reading counts only when this gives the word back.
     std::unique_ptr<Recoder> forward;
@@ -327,6 +342,17 @@ ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts
         });
     }
     std::sort(vanishingLetters.begin(), vanishingLetters.end(), byPreference);
+    for (int previous = -1; previous < kLetterCount; ++previous) {
+        for (int letter = 0; letter < kLetterCount; ++letter)
+            spellingCosts[static_cast<std::size_t>(previous + 1)]
+                         [static_cast<std::size_t>(letter)] =
+                             static_cast<std::uint8_t>(SpellingCost(previous, letter));
+    }
+    for (const std::uint8_t vanished : vanishingLetters) {
+        std::array<bool, kLetterCount + 1>& before = mayVanishBefore.emplace_back();
+        for (int next = -1; next < kLetterCount; ++next)
+            before[static_cast<std::size_t>(next + 1)] = MayVanishBefore(vanished, next);
+    }
     if (!rules.context.empty()) {
         AddContextReadings(rules.context, preference);
         forward = std::make_unique<Recoder>(table, rules.context);
@@ -635,45 +661,48 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
             continue;
         }
         const int previous = index != 0 ? step.letter : -1;
+        const auto& costsAfterPrevious = spellingCosts[static_cast<std::size_t>(previous + 1)];
+        const bool afterConsonant = previous >= 0 && IsConsonant(previous);
         for (const Edge& edge : edges[step.position]) {
             const std::size_t next = step.position + edge.length;
             if (cheapest[next] == kUnreachable)
                 continue;
+            const int estimateOn = cheapest[next];
+            Step added;
+            added.parent = index;
+            added.position = static_cast<std::uint16_t>(next);
+            added.caseKind = edge.caseKind;
+            added.lowerSoFar = step.lowerSoFar || edge.caseKind == CharKind::LowerLetter;
             for (std::uint16_t i = 0; i < edge.count; ++i) {
                 const Choice& choice = choices[edge.first + i];
                 const std::uint8_t letter = choice.letter;
                 // The readings of an ending cost the same: the spelling rules tell them apart.
                 const int rank = choice.second != kNoLetter ? 0 : i;
-                const int cost = step.cost + edge.cost + rank + SpellingCost(previous, letter);
+                const int cost = step.cost + edge.cost + rank + costsAfterPrevious[letter];
+                added.letter = letter;
                 const auto push = [&](std::uint8_t before, std::uint8_t after, int extra,
                                       bool ending = false) {
-                    Step added;
-                    added.parent = index;
-                    added.position = static_cast<std::uint16_t>(next);
                     added.letters = static_cast<std::uint16_t>(
                         step.letters + 1 + (before != kNoLetter) + (after != kNoLetter));
-                    added.letter = letter;
                     added.before = before;
                     added.after = after;
                     added.ending = ending;
-                    added.caseKind = edge.caseKind;
-                    added.lowerSoFar = step.lowerSoFar || edge.caseKind == CharKind::LowerLetter;
                     added.cost = cost + extra;
                     steps.push_back(added);
-                    queue(added.cost + cheapest[next], static_cast<int>(steps.size() - 1));
+                    queue(added.cost + estimateOn, static_cast<int>(steps.size() - 1));
                 };
                 if (choice.second != kNoLetter) { // an ending: both letters at once
                     push(kNoLetter, choice.second, 0, true);
                     continue;
                 }
                 push(kNoLetter, kNoLetter, 0);
-                const bool afterConsonant = previous >= 0 && IsConsonant(previous);
+                const bool consonantAtEnd = next == n && IsConsonant(letter);
                 for (std::size_t v = 0; v < vanishingLetters.size(); ++v) {
                     const std::uint8_t vanished = vanishingLetters[v];
                     const int extra = 1 + static_cast<int>(v);
-                    if (afterConsonant && MayVanishBefore(vanished, letter))
+                    if (afterConsonant && mayVanishBefore[v][letter + 1u])
                         push(vanished, kNoLetter, extra);
-                    if (next == n && IsConsonant(letter) && MayVanishBefore(vanished, -1))
+                    if (consonantAtEnd && mayVanishBefore[v][0])
                         push(kNoLetter, vanished, extra);
                 }
                 // A letter a context rule leaves out, where that rule's neighbour stands.
