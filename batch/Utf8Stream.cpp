@@ -2,6 +2,8 @@
 
 #include "miravesk/Utf.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -43,10 +45,12 @@ std::int64_t LineBreaksIn(std::u16string_view text) {
     return CountLineBreaks(text);
 }
 
+namespace {
+
 #if defined(__SSE2__) || defined(_M_X64)
 // The same for bytes, sixteen at a time: each byte adds one for an LF or a CR and takes one
 // back for a CR before an LF, so a byte's count grows by at most one a round.
-std::int64_t LineBreaksIn(std::string_view text) {
+std::int64_t CountByteLineBreaks(std::string_view text) {
     const char* const data = text.data();
     std::size_t at = 0;
     std::int64_t breaks = 0;
@@ -70,11 +74,44 @@ std::int64_t LineBreaksIn(std::string_view text) {
     }
     return breaks + CountLineBreaks(text.substr(at));
 }
+
+// The LFs in `text`, sixteen bytes at a time.
+std::int64_t CountFeeds(std::string_view text) {
+    const char* const data = text.data();
+    std::size_t at = 0;
+    std::int64_t feeds = 0;
+    const __m128i feed = _mm_set1_epi8('\n');
+    while (text.size() - at >= 16) {
+        __m128i counts = _mm_setzero_si128();
+        const std::size_t rounds = std::min<std::size_t>(255, (text.size() - at) / 16);
+        for (std::size_t round = 0; round < rounds; ++round, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, feed));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        feeds += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+    return feeds + std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n');
+}
 #else
-std::int64_t LineBreaksIn(std::string_view text) {
+std::int64_t CountByteLineBreaks(std::string_view text) {
     return CountLineBreaks(text);
 }
+
+std::int64_t CountFeeds(std::string_view text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
 #endif
+
+} // namespace
+
+std::int64_t LineBreaksIn(std::string_view text) {
+    // Most text holds no CR, and then each LF is a break: one search for a CR and a count of
+    // one byte cost less than the count of pairs.
+    if (std::memchr(text.data(), '\r', text.size()) == nullptr)
+        return CountFeeds(text);
+    return CountByteLineBreaks(text);
+}
 
 namespace {
 
