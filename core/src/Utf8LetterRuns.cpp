@@ -70,9 +70,9 @@ MIRAVESK_WIDE_TARGET __m512i Permute(__m512i indices, __m512i bytes) {
     return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, indices, bytes);
 }
 
-// Each input position's replacement is spread to four output bytes (ASCII: itself; a letter's
-// lead byte: nothing; its second byte: the letter's replacement), the bytes past each length are
-// dropped by compression, and each quarter of the round is stored whole.
+// Each input position's replacement is spread to four output bytes (a letter's lead byte:
+// nothing; its second byte: the letter's replacement; any other byte: itself), the bytes past
+// each length are dropped by compression, and each quarter of the round is stored whole.
 MIRAVESK_WIDE_TARGET const unsigned char*
 RecodeLetterRunsWide(const LetterPlanes& planes, bool capitalWords, const unsigned char* in,
                      const unsigned char* end, char*& outAt) {
@@ -99,12 +99,25 @@ RecodeLetterRunsWide(const LetterPlanes& planes, bool capitalWords, const unsign
         }
         const __mmask64 leads =
             _mm512_cmpeq_epi8_mask(_mm512_and_si512(bytes, Bytes(char(0xFE))), Bytes(char(0xD0)));
-        const __mmask64 seconds =
+        // Other characters of two bytes (lead bytes C2..DF) and of three (E1..EC, EE, EF, which
+        // start no overlong form and no surrogate) are copied as they stand.
+        const __mmask64 twoByteLeads =
+            _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, Bytes(char(0xC2))), Bytes(0x1E));
+        const __mmask64 threeByteLeads =
+            _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, Bytes(char(0xE1))), Bytes(0x0F)) &
+            ~_mm512_cmpeq_epi8_mask(bytes, Bytes(char(0xED)));
+        const __mmask64 continuations =
             _mm512_cmpeq_epi8_mask(_mm512_and_si512(bytes, Bytes(char(0xC0))), Bytes(char(0x80)));
-        // Every byte from 0x80 is a lead byte with its second byte after it, or that second
-        // byte; a lead byte that ends the round waits for the next.
-        if ((leads << 1) != seconds || (leads | seconds) != nonAscii)
+        // Every byte from 0x80 is such a lead byte or one of the continuation bytes after it.
+        if (((twoByteLeads << 1) | (threeByteLeads << 1) | (threeByteLeads << 2)) !=
+                continuations ||
+            (twoByteLeads | threeByteLeads | continuations) != nonAscii)
             break;
+        // A character cut by the end of the round waits for the next.
+        const __mmask64 cut = (twoByteLeads | threeByteLeads) >> 63 != 0 ? __mmask64{1} << 63
+                              : (threeByteLeads >> 62 & 1) != 0          ? __mmask64{3} << 62
+                                                                         : 0;
+        const __mmask64 seconds = continuations & (leads << 1); // the letters' second bytes
         const __m512i leadBits = _mm512_slli_epi16(Permute(before, bytes), 6);
         const __m512i letters = _mm512_or_si512(_mm512_and_si512(leadBits, Bytes(0x40)),
                                                 _mm512_and_si512(bytes, Bytes(0x3F)));
@@ -121,7 +134,7 @@ RecodeLetterRunsWide(const LetterPlanes& planes, bool capitalWords, const unsign
             spread[plane] = _mm512_permutex2var_epi8(low[plane], letters, high[plane]);
         spread[0] = _mm512_mask_blend_epi8(seconds, bytes, spread[0]);
         const __m512i lengths =
-            _mm512_mask_blend_epi8(seconds, _mm512_maskz_set1_epi8(~leads, 1),
+            _mm512_mask_blend_epi8(seconds, _mm512_maskz_set1_epi8(~(leads | cut), 1),
                                    _mm512_permutex2var_epi8(lengthsLow, letters, lengthsHigh));
         for (std::size_t quarter = 0; quarter < 4; ++quarter) {
             const __m512i first =
@@ -136,7 +149,7 @@ RecodeLetterRunsWide(const LetterPlanes& planes, bool capitalWords, const unsign
             _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, written));
             out += std::popcount(kept);
         }
-        in += leads >> 63 != 0 ? kRound - 1 : kRound;
+        in += kRound - static_cast<std::size_t>(std::popcount(cut));
     }
     outAt = out;
     return in;

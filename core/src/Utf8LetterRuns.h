@@ -15,12 +15,12 @@ struct LetterPlanes {
     std::array<std::uint8_t, 128> lengths{};
 };
 
-// Recodes whole rounds of 64 bytes that hold nothing but ASCII and whole letters of
-// U+0400..U+047F, as long as at least 128 bytes are left, so that every store of 64 bytes stays
-// within the room the recoder asks for. With `capitalWords`, a round holding an upper-case
-// letter that is not right before a lower-case one is not taken. Returns where it stopped (at
-// the first round it did not take, always between characters); `out` moves on past what it
-// wrote.
+// Recodes whole rounds of 64 bytes that hold nothing but ASCII, letters of U+0400..U+047F and
+// other characters of two or three bytes (copied), as long as at least 128 bytes are left, so that
+// every store of 64 bytes stays within the room the recoder asks for. With `capitalWords`, a round
+// holding an upper-case letter that is not right before a lower-case one is not taken. Returns
+// where it stopped (at the first round it did not take, always between characters); `out` moves on
+// past what it wrote.
 using LetterRunRecoder = const unsigned char* (*)(const LetterPlanes& planes, bool capitalWords,
                                                   const unsigned char* in, const unsigned char* end,
                                                   char*& out);

@@ -173,10 +173,11 @@ TEST(Utf8Recoder, GivesTheBytesOfTheWayThroughUtf16ForRandomTexts) {
         ExpectRandomTextsAsThroughUtf16({table, {}}, 400, random);
 }
 
-// Long stretches of nothing but two-byte letters of U+0400..U+047F and ASCII (NUL and line
-// breaks included), which the recoder may take 64 bytes a round: letters cut by every position
-// of a round, words in capitals and lower case, and now and then a character of three or four
-// bytes or one lone upper-case letter.
+// Long stretches of two-byte letters of U+0400..U+047F, ASCII (NUL and line breaks included) and
+// other characters of two and three bytes, which the recoder may take 64 bytes a round: letters
+// and characters cut by every position of a round, words in capitals and lower case, and now and
+// then a character of four bytes, one whose lead byte starts overlong forms or surrogates too
+// (U+0800, U+D7FB), or one lone upper-case letter.
 std::u16string LetterRunText(std::mt19937& random, std::size_t length) {
     static constexpr char16_t kAscii[] = u"    ,.-'_\n\r\t\0aZ7";
     const std::u16string_view ascii(kAscii, std::size(kAscii) - 1);
@@ -185,6 +186,10 @@ std::u16string LetterRunText(std::mt19937& random, std::size_t length) {
         const auto kind = random() % 100;
         if (kind < 3) {
             text += kind == 0 ? u"—" : kind == 1 ? u"😀" : u"Я";
+        } else if (kind < 6) {
+            static const std::u16string others[] = {u"«", u"»",      u"é",      u"№",      u"€",
+                                                    u"…", u"\u0800", u"\uD7FB", u"\u0490", u"ß"};
+            text += others[random() % std::size(others)];
         } else if (kind < 13) {
             const std::size_t run = 2 + random() % 6;
             for (std::size_t k = 0; k < run; ++k)
@@ -219,6 +224,19 @@ TEST(Utf8Recoder, LongRunsOfLettersAndAsciiAsThroughUtf16) {
                 for (std::size_t at = 0; at < utf8.size(); at += 1 + random() % 300)
                     cuts.push_back(at);
                 ASSERT_EQ(RecodeInParts(*recoder, utf8, cuts, capitals), expected) << utf8;
+                // Bytes that are not UTF-8 anywhere in it: it stops right there.
+                static const std::string notUtf8[] = {"\xED\xA0\x80", "\xE0\x80\xAF", "\xC0\xAF",
+                                                      "\xC1\xBF",     "\x80",         "\xF5",
+                                                      "\xD0 ",        "\xE2\x80 "};
+                std::string broken = utf8;
+                std::size_t at = random() % broken.size();
+                while (at > 0 && (static_cast<unsigned char>(broken[at]) & 0xC0) == 0x80)
+                    --at;
+                broken.insert(at, notUtf8[random() % std::size(notUtf8)]);
+                const Recoded stopped = RecodeUtf8(*recoder, broken);
+                EXPECT_EQ(stopped.consumed, at) << broken;
+                EXPECT_TRUE(stopped.invalid) << broken;
+                EXPECT_EQ(stopped.bytes, RecodeUtf8(*recoder, utf8.substr(0, at)).bytes) << broken;
             }
         }
     }
