@@ -1,5 +1,6 @@
 #include "miravesk/ReverseRecoder.h"
 
+#include "ContextMatcher.h"
 #include "miravesk/Recoder.h"
 #include "miravesk/Utf.h"
 #include "miravesk/WholeText.h"
@@ -125,6 +126,8 @@ constexpr std::size_t kRememberedWords = 1 << 16;
 constexpr std::size_t kShortestEnglishWord = 3;
 
 constexpr int kUnreachable = std::numeric_limits<int>::max() / 4;
+// A letter before, for ForEachNextStep: whichever.
+constexpr int kAnyLetter = -2;
 
 enum class CaseSource : std::uint8_t { Text, Upper, Lower };
 
@@ -202,7 +205,17 @@ struct Step {
     bool ending = false;                 // `letter` and `after` are an ending read as one
     CharKind caseKind = CharKind::Other; // of the replacement read
     bool lowerSoFar = false;             // whether a replacement so far was in small letters
+    // With context rules: whether the letters before `letter` recode forward to the start of
+    // the word, forwardLength units of it, as far as that can be told yet.
+    bool forwardKnown = true;
+    std::uint16_t forwardLength = 0;
     int cost = 0;
+};
+
+// A step left out of the search because no reading through it gives the word back.
+struct HopelessStep {
+    std::uint16_t position = 0;
+    int estimate = 0;
 };
 
 struct Remembered {
@@ -235,12 +248,29 @@ struct ReverseRecoder::Impl {
     std::vector<bool> replacementUnits = std::vector<bool>(0x10000, false);
     std::vector<std::uint8_t> vanishingLetters; // by preference
     // SpellingCost by the letter before (+1, 0 at the start of a word) and the letter.
-    std::array<std::array<std::uint8_t, kLetterCount>, kLetterCount + 1> spellingCosts{};
+    // The last row, all 0, is the least cost after any letter.
+    std::array<std::array<std::uint8_t, kLetterCount>, kLetterCount + 2> spellingCosts{};
     // Whether vanishingLetters[v] may vanish before a letter (+1, 0 at the end of a word).
     std::vector<std::array<bool, kLetterCount + 1>> mayVanishBefore;
     std::vector<ContextVanishing> contextVanishing;
     // With context rules a reading counts only when this gives the word back.
     std::unique_ptr<Recoder> forward;
+    // The same rules, to tell from the start of a reading whether it can give the word back:
+    // for each of the matcher's texts and each letter's slots, the text in capitals (the slots'
+    // only where both cases agree in capitals).
+    std::unique_ptr<detail::ContextMatcher> matcher;
+    std::vector<std::u16string> textsInCapitals;
+    // Indexes into textsInCapitals: a letter's text after a letter (kEdgeNeighbour: at the start
+    // of a word), -1 where no rule says; else its text before a letter, -1 where that hangs on
+    // the letter's case.
+    std::array<std::array<std::int16_t, kLetterCount + 1>, kLetterCount> textAfter{};
+    std::array<std::array<std::int16_t, kLetterCount>, kLetterCount> textBefore{};
+    std::vector<HopelessStep> hopeless;
+    std::vector<int> subtreeSizes; // Search's count of steps below hopeless ones
+    // For StepsBelow, by position: each step that may follow there and how much its estimate
+    // rises, once listed.
+    std::vector<std::vector<std::pair<std::uint16_t, int>>> risesAfter;
+    std::vector<bool> risesListed;
     std::unordered_map<std::u16string, Remembered, ViewHash, std::equal_to<>> remembered;
 
     // Scratch space of one word, kept between words.
@@ -269,6 +299,23 @@ struct ReverseRecoder::Impl {
     Impl(const RecodingRules& rules, ReverseDictionaries dicts);
     void AddContextReadings(const ContextRules& context, const std::array<int, kLetterCount>& rank);
     bool GivesTheWordBack(std::u16string_view reading);
+    // The forward text in capitals of `letter` between `previous` (-1: the start of the word)
+    // and `next`, both letters; nullptr when it depends on the letter's case.
+    const std::u16string* ForwardTextInCapitals(int previous, int letter, int next) const;
+    // Calls take(edge, letter, before, after, ending, cost) for each step that follows one at
+    // `position` whose letter is `previous` (-1 for the first), in the order the search makes
+    // them; cost is what the step adds.
+    // With kAnyLetter as `previous`, every step that may follow some letter there, each at the
+    // least cost it may have.
+    template <typename Take> void ForEachNextStep(std::size_t position, int previous, Take take);
+    // At least as many as the steps below one at `position` whose estimates exceed its own by at
+    // most `slack` (kUnreachable: any), itself included, whatever its letter; at most `limit`.
+    int StepsBelow(std::size_t position, int slack, int limit);
+    // The search itself; with `prune`, steps through which no reading gives the word back are
+    // left out, and false comes back when that may have changed the result.
+    bool SearchOnce(std::u16string_view word, bool capitals, bool askDictionary, bool prune,
+                    std::u16string& known, bool& several, std::u16string& plain, int& readingsBack,
+                    bool& sure);
 
     // The node of the reading tree after `node` and `unit`; -1 when there is none.
     int ReadingChild(int node, char16_t unit) const {
@@ -356,6 +403,28 @@ ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts
     if (!rules.context.empty()) {
         AddContextReadings(rules.context, preference);
         forward = std::make_unique<Recoder>(table, rules.context);
+        matcher = std::make_unique<detail::ContextMatcher>(rules.context);
+        for (int text = 0; text < matcher->TextCount(); ++text)
+            textsInCapitals.push_back(UpperCased(matcher->Text(text)));
+        for (int letter = 0; letter < kLetterCount; ++letter) {
+            const auto at = static_cast<std::size_t>(letter);
+            const std::u16string upper = UpperCased(table.texts[2 * at].view());
+            int slotText = -1;
+            if (upper == UpperCased(table.texts[2 * at + 1].view())) {
+                slotText = static_cast<int>(textsInCapitals.size());
+                textsInCapitals.push_back(upper);
+            }
+            const bool ruled = matcher->HasNeighbourRules(letter);
+            for (int neighbour = 0; neighbour <= kLetterCount; ++neighbour) {
+                const auto by = static_cast<std::size_t>(neighbour);
+                textAfter[at][by] =
+                    static_cast<std::int16_t>(ruled ? matcher->AfterIndex(letter, neighbour) : -1);
+                if (neighbour == kLetterCount)
+                    continue;
+                const int before = ruled ? matcher->BeforeIndex(letter, neighbour) : -1;
+                textBefore[at][by] = static_cast<std::int16_t>(before >= 0 ? before : slotText);
+            }
+        }
     }
     for (const auto& [key, list] : readings) {
         int node = 0;
@@ -597,12 +666,117 @@ void ReverseRecoder::Impl::Spell(int stepIndex, bool capitals, std::u16string& t
     }
 }
 
+const std::u16string* ReverseRecoder::Impl::ForwardTextInCapitals(int previous, int letter,
+                                                                  int next) const {
+    const auto at = static_cast<std::size_t>(letter);
+    int text = textAfter[at][static_cast<std::size_t>(previous < 0 ? kLetterCount : previous)];
+    if (text < 0)
+        text = textBefore[at][static_cast<std::size_t>(next)];
+    return text >= 0 ? &textsInCapitals[static_cast<std::size_t>(text)] : nullptr;
+}
+
+template <typename Take>
+void ReverseRecoder::Impl::ForEachNextStep(std::size_t position, int previous, Take take) {
+    const std::size_t n = cheapest.size() - 1;
+    const bool anyLetter = previous == kAnyLetter;
+    const auto& costsAfterPrevious =
+        spellingCosts[anyLetter ? spellingCosts.size() - 1
+                                : static_cast<std::size_t>(previous + 1)];
+    const bool afterConsonant = anyLetter || (previous >= 0 && IsConsonant(previous));
+    for (const Edge& edge : edges[position]) {
+        const std::size_t next = position + edge.length;
+        if (cheapest[next] == kUnreachable)
+            continue;
+        for (std::uint16_t i = 0; i < edge.count; ++i) {
+            const Choice& choice = choices[edge.first + i];
+            const std::uint8_t letter = choice.letter;
+            // The readings of an ending cost the same: the spelling rules tell them apart.
+            const int rank = choice.second != kNoLetter ? 0 : i;
+            const int cost = edge.cost + rank + costsAfterPrevious[letter];
+            if (choice.second != kNoLetter) { // an ending: both letters at once
+                take(edge, next, letter, kNoLetter, choice.second, true, cost);
+                continue;
+            }
+            take(edge, next, letter, kNoLetter, kNoLetter, false, cost);
+            const bool consonantAtEnd = next == n && IsConsonant(letter);
+            for (std::size_t v = 0; v < vanishingLetters.size(); ++v) {
+                const std::uint8_t vanished = vanishingLetters[v];
+                const int extra = 1 + static_cast<int>(v);
+                if (afterConsonant && mayVanishBefore[v][letter + 1u])
+                    take(edge, next, letter, vanished, kNoLetter, false, cost + extra);
+                if (consonantAtEnd && mayVanishBefore[v][0])
+                    take(edge, next, letter, kNoLetter, vanished, false, cost + extra);
+            }
+            // A letter a context rule leaves out, where that rule's neighbour stands.
+            const int extra = 1 + static_cast<int>(vanishingLetters.size());
+            for (const ContextVanishing& vanishing : contextVanishing) {
+                const bool mayStand =
+                    anyLetter
+                        ? !vanishing.looksAfter || (vanishing.neighbours & LetterBit(letter)) != 0
+                        : previous >= 0 &&
+                              (vanishing.neighbours &
+                               LetterBit(vanishing.looksAfter ? letter : previous)) != 0;
+                if (mayStand)
+                    take(edge, next, letter, vanishing.letter, kNoLetter, false, cost + extra);
+                const bool standsAtEnd = vanishing.looksAfter
+                                             ? vanishing.atWordEdge
+                                             : (vanishing.neighbours & LetterBit(letter)) != 0;
+                if (next == n && standsAtEnd)
+                    take(edge, next, letter, kNoLetter, vanishing.letter, false, cost + extra);
+            }
+        }
+    }
+}
+
+int ReverseRecoder::Impl::StepsBelow(std::size_t position, int slack, int limit) {
+    const std::size_t slacks = subtreeSizes.size() / cheapest.size();
+    const bool bounded = slack != kUnreachable;
+    int& known = subtreeSizes[position * slacks + static_cast<std::size_t>(bounded ? slack : 0)];
+    if (known >= 0)
+        return known;
+    if (!risesListed[position]) {
+        risesListed[position] = true;
+        risesAfter[position].clear();
+        if (position + 1 < cheapest.size()) {
+            ForEachNextStep(position, kAnyLetter,
+                            [&](const Edge&, std::size_t next, std::uint8_t, std::uint8_t,
+                                std::uint8_t, bool, int cost) {
+                                risesAfter[position].emplace_back(static_cast<std::uint16_t>(next),
+                                                                  cost + cheapest[next] -
+                                                                      cheapest[position]);
+                            });
+        }
+    }
+    int count = 1;
+    for (const auto& [next, rise] : risesAfter[position]) {
+        if (count >= limit)
+            break;
+        if (!bounded || rise <= slack)
+            count += StepsBelow(next, bounded ? slack - rise : kUnreachable, limit);
+    }
+    known = std::min(count, limit);
+    return known;
+}
+
 bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool askDictionary,
                                   std::u16string& known, bool& several, std::u16string& plain,
                                   int& readingsBack) {
+    bool sure = true;
+    const bool found = SearchOnce(word, capitals, askDictionary, matcher != nullptr, known, several,
+                                  plain, readingsBack, sure);
+    if (sure)
+        return found;
+    return SearchOnce(word, capitals, askDictionary, false, known, several, plain, readingsBack,
+                      sure);
+}
+
+bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, bool askDictionary,
+                                      bool prune, std::u16string& known, bool& several,
+                                      std::u16string& plain, int& readingsBack, bool& sure) {
     const std::size_t n = word.size();
     steps.clear();
     steps.push_back({});
+    hopeless.clear();
     std::fill(queueFirst.begin(), queueFirst.end(), -1);
     std::size_t lowest = static_cast<std::size_t>(cheapest[0]);
     std::size_t queued = 0;
@@ -626,15 +800,19 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
     readingsBack = 0;
     plain.clear();
     unchecked.clear(); // the cheapest reading, whether or not it gives the word back
-    for (int searched = 0; queued > 0 && searched < kMaxSearchSteps; ++searched) {
+    int searched = 0;
+    bool stopped = false; // before the queue ran out or the number of steps did
+    for (; queued > 0 && searched < kMaxSearchSteps; ++searched) {
         while (queueFirst[lowest] < 0)
             ++lowest;
         const int index = queueFirst[lowest];
         const Step step = steps[static_cast<std::size_t>(index)];
         queueFirst[lowest] = step.nextQueued;
         --queued;
-        if (knownCost >= 0 && step.cost + cheapest[step.position] > knownCost + kAmbiguityMargin)
+        if (knownCost >= 0 && step.cost + cheapest[step.position] > knownCost + kAmbiguityMargin) {
+            stopped = true;
             break;
+        }
         if (step.position == n) {
             Spell(index, capitals, spelled);
             if (forward != nullptr && !GivesTheWordBack(spelled)) {
@@ -645,83 +823,117 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
             readingsBack = std::min(2, readingsBack + 1);
             if (plain.empty())
                 plain = spelled;
-            if (!askDictionary)
+            if (!askDictionary) {
+                stopped = true;
                 break;
+            }
             if (dictionaries.russian->Knows(spelled)) {
                 if (knownCost >= 0) {
                     several = true;
+                    stopped = true;
                     break;
                 }
                 known = spelled;
                 knownCost = step.cost;
                 checked = kMaxCheckedReadings - kMaxCheckedAfterKnown - 1;
             }
-            if (++checked >= kMaxCheckedReadings)
+            if (++checked >= kMaxCheckedReadings) {
+                stopped = true;
                 break;
+            }
             continue;
         }
-        const int previous = index != 0 ? step.letter : -1;
-        const auto& costsAfterPrevious = spellingCosts[static_cast<std::size_t>(previous + 1)];
-        const bool afterConsonant = previous >= 0 && IsConsonant(previous);
-        for (const Edge& edge : edges[step.position]) {
-            const std::size_t next = step.position + edge.length;
-            if (cheapest[next] == kUnreachable)
-                continue;
-            const int estimateOn = cheapest[next];
-            Step added;
-            added.parent = index;
-            added.position = static_cast<std::uint16_t>(next);
-            added.caseKind = edge.caseKind;
-            added.lowerSoFar = step.lowerSoFar || edge.caseKind == CharKind::LowerLetter;
-            for (std::uint16_t i = 0; i < edge.count; ++i) {
-                const Choice& choice = choices[edge.first + i];
-                const std::uint8_t letter = choice.letter;
-                // The readings of an ending cost the same: the spelling rules tell them apart.
-                const int rank = choice.second != kNoLetter ? 0 : i;
-                const int cost = step.cost + edge.cost + rank + costsAfterPrevious[letter];
+        // The letter before step.letter, whose forward text is known once the next one is.
+        const int letterBefore =
+            step.before != kNoLetter
+                ? step.before
+                : (step.parent > 0 ? steps[static_cast<std::size_t>(step.parent)].letter : -1);
+        const bool tellsForward = prune && index != 0 && step.forwardKnown;
+        ForEachNextStep(
+            step.position, index != 0 ? step.letter : -1,
+            [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
+                std::uint8_t after, bool ending, int cost) {
+                Step added;
+                added.parent = index;
+                added.position = static_cast<std::uint16_t>(next);
+                added.letters = static_cast<std::uint16_t>(
+                    step.letters + 1 + (before != kNoLetter) + (after != kNoLetter));
                 added.letter = letter;
-                const auto push = [&](std::uint8_t before, std::uint8_t after, int extra,
-                                      bool ending = false) {
-                    added.letters = static_cast<std::uint16_t>(
-                        step.letters + 1 + (before != kNoLetter) + (after != kNoLetter));
-                    added.before = before;
-                    added.after = after;
-                    added.ending = ending;
-                    added.cost = cost + extra;
-                    steps.push_back(added);
-                    queue(added.cost + estimateOn, static_cast<int>(steps.size() - 1));
-                };
-                if (choice.second != kNoLetter) { // an ending: both letters at once
-                    push(kNoLetter, choice.second, 0, true);
-                    continue;
+                added.before = before;
+                added.after = after;
+                added.ending = ending;
+                added.caseKind = edge.caseKind;
+                added.lowerSoFar = step.lowerSoFar || edge.caseKind == CharKind::LowerLetter;
+                added.cost = step.cost + cost;
+                const int estimate = added.cost + cheapest[next];
+                // The texts of step.letter and of `before` no longer hang on what comes after
+                // them, unless an ending may take them in.
+                if (tellsForward) {
+                    const bool last = next == n;
+                    const bool letterFollows = !last || before != kNoLetter || after != kNoLetter ||
+                                               matcher->EndingIndex(step.letter, letter) < 0;
+                    std::size_t length = step.forwardLength;
+                    bool agrees = true;
+                    const auto follow = [&](int previous, int middle, int following) {
+                        const std::u16string* text =
+                            ForwardTextInCapitals(previous, middle, following);
+                        if (text == nullptr) {
+                            added.forwardKnown = false;
+                            return;
+                        }
+                        agrees = length + text->size() <= folded.size() &&
+                                 folded.compare(length, text->size(), *text) == 0;
+                        length += text->size();
+                    };
+                    if (letterFollows)
+                        follow(letterBefore, step.letter, before != kNoLetter ? before : letter);
+                    if (agrees && added.forwardKnown && before != kNoLetter &&
+                        (!last || after != kNoLetter))
+                        follow(step.letter, before, letter);
+                    if (!agrees) {
+                        hopeless.push_back({static_cast<std::uint16_t>(next), estimate});
+                        return;
+                    }
+                    added.forwardLength = static_cast<std::uint16_t>(length);
+                } else {
+                    added.forwardKnown = index == 0;
                 }
-                push(kNoLetter, kNoLetter, 0);
-                const bool consonantAtEnd = next == n && IsConsonant(letter);
-                for (std::size_t v = 0; v < vanishingLetters.size(); ++v) {
-                    const std::uint8_t vanished = vanishingLetters[v];
-                    const int extra = 1 + static_cast<int>(v);
-                    if (afterConsonant && mayVanishBefore[v][letter + 1u])
-                        push(vanished, kNoLetter, extra);
-                    if (consonantAtEnd && mayVanishBefore[v][0])
-                        push(kNoLetter, vanished, extra);
-                }
-                // A letter a context rule leaves out, where that rule's neighbour stands.
-                const int extra = 1 + static_cast<int>(vanishingLetters.size());
-                for (const ContextVanishing& vanishing : contextVanishing) {
-                    if (previous >= 0 && (vanishing.neighbours &
-                                          LetterBit(vanishing.looksAfter ? letter : previous)) != 0)
-                        push(vanishing.letter, kNoLetter, extra);
-                    const bool standsAtEnd = vanishing.looksAfter
-                                                 ? vanishing.atWordEdge
-                                                 : (vanishing.neighbours & LetterBit(letter)) != 0;
-                    if (next == n && standsAtEnd)
-                        push(kNoLetter, vanishing.letter, extra);
-                }
-            }
-        }
+                steps.push_back(added);
+                queue(estimate, static_cast<int>(steps.size() - 1));
+            });
     }
     if (plain.empty())
         plain.swap(unchecked);
+    if (hopeless.empty())
+        return knownCost >= 0;
+    // Without the steps left out, the search took the same readings in the same order; it ends
+    // the same way unless the steps left out would have used up the number allowed first, or
+    // the reading it falls back on was one of them. Where it stopped, only the steps left out
+    // whose estimates are at most that of the last one taken count; where the queue ran out, all.
+    const bool ranOut = queued == 0;
+    sure = (stopped || ranOut) && readingsBack > 0;
+    if (sure) {
+        const int last = stopped ? static_cast<int>(lowest) : kUnreachable;
+        int slack = 0;
+        for (const HopelessStep& step : hopeless)
+            slack = std::max(slack, stopped ? last - step.estimate : 0);
+        constexpr int kLargestSlack = 16;
+        sure = slack <= kLargestSlack;
+        if (sure) {
+            subtreeSizes.assign((n + 1) * static_cast<std::size_t>(slack + 1), -1);
+            risesListed.assign(n + 1, false);
+            if (risesAfter.size() < n + 1)
+                risesAfter.resize(n + 1);
+            int total = searched;
+            for (const HopelessStep& step : hopeless) {
+                if (step.estimate <= last && total < kMaxSearchSteps)
+                    total +=
+                        StepsBelow(step.position, stopped ? last - step.estimate : kUnreachable,
+                                   kMaxSearchSteps);
+            }
+            sure = total < kMaxSearchSteps;
+        }
+    }
     return knownCost >= 0;
 }
 

@@ -215,6 +215,26 @@ TEST(ReverseRecoderTest, ReadsContextRulesBack) {
     }
 }
 
+// The search leaves out readings that can no longer give the word back, with the same results:
+// where no reading gives the word back the cheapest is still taken, though it was left out, and
+// where the readings left out would have used up the steps allowed, the word is read as then.
+TEST(ReverseRecoderTest, LeavingOutHopelessReadingsChangesNoResult) {
+    const WordList russian = {u"ксюшка", u"КСЮШКОЮ", u"электроплавильной", u"четырехэтажный"};
+    const ContextCase cases[] = {
+        // ксюшка: no reading of "x" gives it back.
+        {"mvd-310-fr", u"xiouchka", u"сюшка"},
+        {"mvd-310-fr", u"XIouChKOIou", u"СЮШКОЮ"},
+        // The steps allowed run out before the word the dictionary knows: the plain reading.
+        {"wikipedia", u"elektroplavilnoy", u"электроплавилноый"},
+        {"mosmetro", u"chetyrekhetazhny", u"четырехетажный"},
+    };
+    for (const ContextCase& c : cases) {
+        ReverseRecoder recoder(SchemeRecodingRules(c.scheme), {&russian, nullptr});
+        EXPECT_EQ(Utf8(recoder.ReverseLine(c.latin)), Utf8(c.cyrillic))
+            << c.scheme << " " << Utf8(c.latin);
+    }
+}
+
 // Without a dictionary the context rules alone choose where they can.
 TEST(ReverseRecoderTest, ContextRulesChooseWithoutADictionary) {
     const ContextCase cases[] = {
