@@ -70,13 +70,30 @@ protected:
                  int timeoutMs = kTimeoutMs, const LanguageVariables& language = {}) const {
         QProcess process;
         Start(process, arguments, language);
-        BatchRun run;
         if (!process.waitForStarted(timeoutMs)) {
             ADD_FAILURE() << "miravesk-recode did not start";
-            return run;
+            return {};
         }
         process.write(input);
         process.closeWriteChannel();
+        return Finish(process, timeoutMs);
+    }
+
+    // The program with standard input redirected from the file at `path`, as the shell's "<".
+    BatchRun RunOnFile(const QStringList& arguments, const QString& path) const {
+        QProcess process;
+        process.setStandardInputFile(path);
+        Start(process, arguments);
+        if (!process.waitForStarted(kTimeoutMs)) {
+            ADD_FAILURE() << "miravesk-recode did not start";
+            return {};
+        }
+        return Finish(process, kTimeoutMs);
+    }
+
+    // Waits for the program to end, killing it after `timeoutMs`, and takes what it wrote.
+    static BatchRun Finish(QProcess& process, int timeoutMs) {
+        BatchRun run;
         if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished();

@@ -165,19 +165,18 @@ TEST_F(BatchRecodingTest, TheCommonCaseRunsWithoutTheModule) {
         process.setWorkingDirectory(work.path());
         process.setStandardInputFile(Path(QStringLiteral("sample.txt")));
         process.start(alone, arguments);
-        EXPECT_TRUE(process.waitForFinished(kTimeoutMs));
-        return std::pair{process.exitCode(), process.readAllStandardOutput()};
+        return Finish(process, kTimeoutMs);
     };
     for (const QStringList& arguments :
          {QStringList{"sample.txt"}, QStringList{}, QStringList{"--caps", "-s", "wikipedia", "-"},
           QStringList{"--scheme=default", "sample.txt"}}) {
-        const auto [status, out] = runAlone(arguments);
-        EXPECT_EQ(status, 0) << arguments.join(u' ').toStdString();
-        EXPECT_EQ(out, Run(arguments, kSample).out) << arguments.join(u' ').toStdString();
+        const BatchRun run = runAlone(arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.out, Run(arguments, kSample).out) << arguments.join(u' ').toStdString();
     }
-    EXPECT_EQ(runAlone({"sample.txt"}).second, kSampleRecoded);
+    EXPECT_EQ(runAlone({"sample.txt"}).out, kSampleRecoded);
     for (const QStringList& arguments : {QStringList{"--version"}, QStringList{"-f", "UTF-8"}})
-        EXPECT_EQ(runAlone(arguments).first, 1) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(runAlone(arguments).exitCode, 1) << arguments.join(u' ').toStdString();
 }
 
 TEST_F(BatchRecodingTest, NulAndControlCharactersPass) {

@@ -67,24 +67,6 @@ BatchRun ThroughUtf16(const QByteArray& input, const RecodingRules& rules, bool 
 
 class Utf8PathTest : public BatchProgramTest {
 protected:
-    // The program with standard input redirected from a file, as the shell's "<" does.
-    BatchRun RunOnFile(const QStringList& arguments, const QString& path) const {
-        QProcess process;
-        process.setStandardInputFile(path);
-        Start(process, arguments);
-        BatchRun run;
-        if (!process.waitForStarted(kTimeoutMs) || !process.waitForFinished(kTimeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "miravesk-recode did not finish in time";
-            return run;
-        }
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        return run;
-    }
-
     // Runs the program on the input from a file (reads of 256 KiB) and, unless `fileOnly`, from
     // standard input (reads as the pipe gives them, and the file itself redirected) and compares
     // each with the way through UTF-16.
