@@ -5,6 +5,7 @@
 
 #include "miravesk/SpellingDictionaries.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,15 +46,15 @@ bool ReadLines(std::u16string_view text, const std::vector<LineSpan>& lines,
 
 } // namespace
 
+ReverseDictionaries LatinReadingDictionaries() {
+    static const std::unique_ptr<SpellingDictionary> russian = LoadSpellingDictionary("ru_RU");
+    static const std::unique_ptr<SpellingDictionary> english = LoadSpellingDictionary("en_US");
+    return {russian.get(), english.get()};
+}
+
 ReverseRecoder& LatinReading::RecoderFor(const RecodingRules& rules) {
-    if (!loaded_) {
-        russian_ = LoadSpellingDictionary("ru_RU");
-        english_ = LoadSpellingDictionary("en_US");
-        loaded_ = true;
-    }
     if (!recoder_ || rules_ != rules) {
-        recoder_ = std::make_unique<ReverseRecoder>(
-            rules, ReverseDictionaries{russian_.get(), english_.get()});
+        recoder_ = std::make_unique<ReverseRecoder>(rules, LatinReadingDictionaries());
         rules_ = rules;
     }
     return *recoder_;
@@ -78,7 +79,7 @@ LatinReading::ReadUnder(LongWork& work, const QPlainTextEdit& pane, const KnownP
                 return;
             result.text = QString::fromStdU16String(read);
             result.holdsItsLineBreaks = HoldsItsLineBreaks(result.text);
-            result.withoutDictionary = russian_ == nullptr;
+            result.withoutDictionary = LatinReadingDictionaries().russian == nullptr;
         },
         pieces->percent, toPercent);
     if (!done)

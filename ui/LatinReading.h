@@ -2,7 +2,6 @@
 
 #include "miravesk/ContextRules.h"
 #include "miravesk/ReverseRecoder.h"
-#include "miravesk/SpellingDictionary.h"
 
 #include <QString>
 
@@ -17,9 +16,12 @@ namespace miravesk {
 class KnownPaneText;
 class LongWork;
 
-// What the "Из латиницы" command needs beside the window: the dictionaries, loaded at its first
-// use and kept, and a reverse recoder kept while the rules stay the same, so that the words it
-// has read are remembered from one run to the next.
+// The dictionaries that choose among the readings of a word, loaded at the first need and kept
+// for the life of the process.
+ReverseDictionaries LatinReadingDictionaries();
+
+// What the "Из латиницы" command needs beside the window: a reverse recoder kept while the rules
+// stay the same, so that the words it has read are remembered from one run to the next.
 class LatinReading {
 public:
     struct Result {
@@ -41,9 +43,6 @@ private:
     // The recoder for these rules, the dictionaries loaded first where they are not yet.
     ReverseRecoder& RecoderFor(const RecodingRules& rules);
 
-    bool loaded_ = false;
-    std::unique_ptr<SpellingDictionary> russian_;
-    std::unique_ptr<SpellingDictionary> english_;
     std::optional<RecodingRules> rules_;
     std::unique_ptr<ReverseRecoder> recoder_;
 };

@@ -1,10 +1,10 @@
 // Long commands of the main window under their progress dialog: cancelled, they change nothing;
 // completed, they give what they always gave; while one runs, no other command starts.
+#include "LatinReading.h"
 #include "LongWork.h"
 #include "PaneText.h"
 #include "WindowFixture.h"
 #include "miravesk/Schemes.h"
-#include "miravesk/SpellingDictionaries.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -43,21 +43,27 @@ QString LatinLines() {
     const QStringList letters = {"shch", "zh", "kh", "ts", "ch", "sh", "yu", "ya"};
     std::mt19937 random(22);
     const auto words = [&](int count, const QStringList& parts, int shortest, int longest) {
-        QString line;
+        QStringList drawn;
         for (int word = 0; word < count; ++word) {
             const int length = shortest + static_cast<int>(random() % (longest - shortest + 1));
+            drawn.append(QString());
             for (int part = 0; part < length; ++part)
-                line += parts[random() % parts.size()];
-            line += word % 7 == 6 ? QStringLiteral(", ") : QStringLiteral(" ");
+                drawn.back() += parts[random() % parts.size()];
         }
-        return line;
+        return drawn;
     };
+    const auto line = [&](const QStringList& from, int count) {
+        QString text;
+        for (int word = 0; word < count; ++word)
+            text += from[random() % from.size()] + (word % 7 == 6 ? ", " : " ");
+        return text + QChar(u'\n');
+    };
+    // Words read once are remembered: a bounded number of them keeps the test quick.
+    const QStringList vocabulary = words(1500, syllables, 1, 4);
+    const QString longLine = line(words(40, letters, 30, 40), 250);
     QString text;
-    for (int line = 0; line < 2000; ++line) {
-        text += words(10, syllables, 1, 4) + QChar(u'\n');
-        if (line == 1000)
-            text += words(3000, letters, 4, 8) + QChar(u'\n');
-    }
+    for (int number = 0; number < 700; ++number)
+        text += number == 350 ? longLine : line(vocabulary, 10);
     return text;
 }
 
@@ -295,15 +301,16 @@ void MainWindowLongWorkTest::cancelChangesNothing_data() {
     QTest::newRow("save, Esc") << Command::Save << 40 << CancelBy::Escape << Source::Typed;
     // Before the text reaches the clipboard.
     QTest::newRow("copy result") << Command::CopyResult << 0 << CancelBy::Button << Source::Typed;
-    // While the text is read back, and with word wrap on while the rows are laid out.
+    // While the text is read back (the bar's first move), and with word wrap on while the rows
+    // are laid out.
     QTest::newRow("from latin, wrap off")
-        << Command::FromLatinWrapOff << 10 << CancelBy::Button << Source::Typed;
+        << Command::FromLatinWrapOff << 1 << CancelBy::Button << Source::Typed;
     QTest::newRow("from latin, wrap off, Esc")
-        << Command::FromLatinWrapOff << 50 << CancelBy::Escape << Source::Typed;
+        << Command::FromLatinWrapOff << 1 << CancelBy::Escape << Source::Typed;
     QTest::newRow("from latin, wrap on, laying out")
         << Command::FromLatinWrapOn << 1 << CancelBy::Escape << Source::Typed;
     QTest::newRow("from latin, wrap on, reading")
-        << Command::FromLatinWrapOn << 40 << CancelBy::Button << Source::Typed;
+        << Command::FromLatinWrapOn << 35 << CancelBy::Button << Source::Typed;
 }
 
 void MainWindowLongWorkTest::cancelChangesNothing() {
@@ -314,17 +321,18 @@ void MainWindowLongWorkTest::cancelChangesNothing() {
     auto window = Prepared(source);
     const bool fromLatin =
         command == Command::FromLatinWrapOff || command == Command::FromLatinWrapOn;
-    if (command != Command::Open) {
-        window->form->OpenFile(fromLatin ? latinFile_ : bigFile_);
+    if (command != Command::Open && !fromLatin) {
+        window->form->OpenFile(bigFile_);
         window->Focus(window->memo2);
         TypeText(window->memo2, QStringLiteral(" plus"));
     }
     if (fromLatin) {
-        // A reading before, whose marks and message stay; then other rules, so that the words
-        // read before are not remembered for them.
+        // A short reading before, whose result, marks and message stay.
+        ActiveRules = MakeSchemeRules(*FindScheme("icao-9303"));
+        window->memo1->setPlainText(QStringLiteral("Eto vse, Kirpidonov."));
         Run(*window, command);
         QVERIFY(!WindowState::MarksOf(*window->memo2).isEmpty());
-        ActiveRules = MakeSchemeRules(*FindScheme("icao-9303"));
+        window->form->OpenFile(latinFile_);
     }
     if (command == Command::RecodeWrapOff || command == Command::RecodeWrapOn || fromLatin)
         // Rows at the pane's width.
@@ -511,7 +519,7 @@ void MainWindowLongWorkTest::readingBackGoesByTheLines() {
     if (cancelledBefore) {
         bool cancelled = false;
         LongWork::SetProgressHook([&](QProgressDialog& dialog) {
-            if (cancelled || dialog.value() < 30)
+            if (cancelled || dialog.value() < 1)
                 return;
             cancelled = true;
             CancelIn(dialog, CancelBy::Button);
@@ -523,15 +531,13 @@ void MainWindowLongWorkTest::readingBackGoesByTheLines() {
     }
     Run(*window, command);
 
-    const std::unique_ptr<SpellingDictionary> russian = LoadSpellingDictionary("ru_RU");
-    const std::unique_ptr<SpellingDictionary> english = LoadSpellingDictionary("en_US");
-    ReverseRecoder once(RecodingRules{ActiveRules, ActiveChoices.context},
-                        {russian.get(), english.get()});
+    const ReverseDictionaries dictionaries = LatinReadingDictionaries();
+    ReverseRecoder once(RecodingRules{ActiveRules, ActiveChoices.context}, dictionaries);
     std::vector<GuessedWord> guesses;
     QCOMPARE(PaneText(*window->memo2), ReversePaneText(*window->memo1, once, guesses));
     QCOMPARE(window->memo2->document()->availableUndoSteps(), 0);
     QCOMPARE(window->Child<QStatusBar>("StatusBar1")->currentMessage(),
-             russian
+             dictionaries.russian
                  ? QStringLiteral("Угадано слов: %1").arg(guesses.size())
                  : QStringLiteral("Нет русского словаря (hunspell-ru): слова прочитаны без него"));
     // The marks the pane shows are guesses of that reading.

@@ -15,6 +15,5 @@ miravesk_test(window_command_line_tests WIDGETS SOURCES WindowCommandLineTest.cp
 target_compile_definitions(window_command_line_tests PRIVATE
     MIRAVESK_WINDOW_PROGRAM="$<TARGET_FILE:miravesk>" MIRAVESK_VERSION="${PROJECT_VERSION}")
 add_dependencies(window_command_line_tests miravesk)
-miravesk_test(mainwindow_long_work_tests WIDGETS UI_INTERNALS SOURCES MainWindowLongWorkTest.cpp
-    LIBRARIES Miravesk::spelling)
+miravesk_test(mainwindow_long_work_tests WIDGETS UI_INTERNALS SOURCES MainWindowLongWorkTest.cpp)
 miravesk_test(window_placement_tests WIDGETS SOURCES WindowPlacementTest.cpp)
