@@ -179,9 +179,13 @@ bool ReplacePaneTextUnder(LongWork& work, QPlainTextEdit& pane, const QString& t
 }
 
 void SetPaneTextUnder(LongWork& work, QPlainTextEdit& pane, const QString& text, int fromPercent) {
-    // Emptying a pane of many megabytes at once holds the window for a while: a long old text
-    // goes slice by slice from its end first (setPlainText then drops the undo steps this makes).
     QTextDocument& document = *pane.document();
+    // The pane keeps no undo steps, as setPlainText leaves it: dropped at once, the removal of
+    // the old text below records none, which would only be freed again in one long call.
+    const bool undoable = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    // Emptying a pane of many megabytes at once holds the window for a while: a long old text
+    // goes slice by slice from its end first.
     QTextCursor cursor(&document);
     while (document.characterCount() > kRemoveSlice) {
         cursor.movePosition(QTextCursor::End);
@@ -191,11 +195,7 @@ void SetPaneTextUnder(LongWork& work, QPlainTextEdit& pane, const QString& text,
     }
     qsizetype end = SliceEnd(text, 0);
     pane.setPlainText(end == text.size() ? text : text.first(end));
-    if (end == text.size())
-        return;
-    // The rest goes in as setPlainText puts its text: no undo steps, and unmodified.
-    const bool undoable = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
+    // The rest goes in as setPlainText puts its text: unmodified.
     cursor.movePosition(QTextCursor::End);
     for (qsizetype at = end; at < text.size(); at = end) {
         work.Step(Between(fromPercent, 100, at, text.size()));

@@ -474,6 +474,8 @@ void MainWindowLongWorkTest::longTextsComeOutAsTheyWent() {
         QVERIFY(!window->memo2->document()->isModified());
     }
     edit(window->memo2);
+    // What the user types into the result can be taken back.
+    QCOMPARE(window->memo2->document()->isUndoAvailable(), edited);
     Run(*window, Command::Save);
     QCOMPARE(QString::fromUtf8(ReadFile(savedFile_)), PaneText(*window->memo2));
     Run(*window, Command::CopyResult);
