@@ -266,6 +266,9 @@ struct ReverseRecoder::Impl {
     std::array<std::array<std::int16_t, kLetterCount + 1>, kLetterCount> textAfter{};
     std::array<std::array<std::int16_t, kLetterCount>, kLetterCount> textBefore{};
     std::vector<HopelessStep> hopeless;
+    // The readings of the word the dictionary was asked about, and its answers, so that a second
+    // search does not ask again.
+    std::vector<std::pair<std::u16string, bool>> askedReadings;
     std::vector<int> subtreeSizes; // Search's count of steps below hopeless ones
     // For StepsBelow, by position: each step that may follow there and how much its estimate
     // rises, once listed.
@@ -302,6 +305,8 @@ struct ReverseRecoder::Impl {
     // The forward text in capitals of `letter` between `previous` (-1: the start of the word)
     // and `next`, both letters; nullptr when it depends on the letter's case.
     const std::u16string* ForwardTextInCapitals(int previous, int letter, int next) const;
+    // The Russian dictionary's answer, kept (remember) or taken from the answers kept.
+    bool KnowsReading(const std::u16string& reading, bool remember);
     // Calls take(edge, letter, before, after, ending, cost) for each step that follows one at
     // `position` whose letter is `previous` (-1 for the first), in the order the search makes
     // them; cost is what the step adds.
@@ -675,6 +680,19 @@ const std::u16string* ReverseRecoder::Impl::ForwardTextInCapitals(int previous, 
     return text >= 0 ? &textsInCapitals[static_cast<std::size_t>(text)] : nullptr;
 }
 
+bool ReverseRecoder::Impl::KnowsReading(const std::u16string& reading, bool remember) {
+    if (!remember) {
+        for (const auto& [asked, answer] : askedReadings) {
+            if (asked == reading)
+                return answer;
+        }
+    }
+    const bool answer = dictionaries.russian->Knows(reading);
+    if (remember)
+        askedReadings.emplace_back(reading, answer);
+    return answer;
+}
+
 template <typename Take>
 void ReverseRecoder::Impl::ForEachNextStep(std::size_t position, int previous, Take take) {
     const std::size_t n = cheapest.size() - 1;
@@ -761,6 +779,7 @@ int ReverseRecoder::Impl::StepsBelow(std::size_t position, int slack, int limit)
 bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool askDictionary,
                                   std::u16string& known, bool& several, std::u16string& plain,
                                   int& readingsBack) {
+    askedReadings.clear();
     bool sure = true;
     const bool found = SearchOnce(word, capitals, askDictionary, matcher != nullptr, known, several,
                                   plain, readingsBack, sure);
@@ -827,7 +846,7 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
                 stopped = true;
                 break;
             }
-            if (dictionaries.russian->Knows(spelled)) {
+            if (KnowsReading(spelled, prune)) {
                 if (knownCost >= 0) {
                     several = true;
                     stopped = true;
