@@ -312,7 +312,8 @@ struct ReverseRecoder::Impl {
     // them; cost is what the step adds.
     // With kAnyLetter as `previous`, every step that may follow some letter there, each at the
     // least cost it may have.
-    template <typename Take> void ForEachNextStep(std::size_t position, int previous, Take take);
+    template <bool kAnyPrevious = false, typename Take>
+    void ForEachNextStep(std::size_t position, int previous, Take take);
     // At least as many as the steps below one at `position` whose estimates exceed its own by at
     // most `slack` (kUnreachable: any), itself included, whatever its letter; at most `limit`.
     int StepsBelow(std::size_t position, int slack, int limit);
@@ -693,10 +694,10 @@ bool ReverseRecoder::Impl::KnowsReading(const std::u16string& reading, bool reme
     return answer;
 }
 
-template <typename Take>
+template <bool kAnyPrevious, typename Take>
 void ReverseRecoder::Impl::ForEachNextStep(std::size_t position, int previous, Take take) {
     const std::size_t n = cheapest.size() - 1;
-    const bool anyLetter = previous == kAnyLetter;
+    constexpr bool anyLetter = kAnyPrevious;
     const auto& costsAfterPrevious =
         spellingCosts[anyLetter ? spellingCosts.size() - 1
                                 : static_cast<std::size_t>(previous + 1)];
@@ -756,13 +757,13 @@ int ReverseRecoder::Impl::StepsBelow(std::size_t position, int slack, int limit)
         risesListed[position] = true;
         risesAfter[position].clear();
         if (position + 1 < cheapest.size()) {
-            ForEachNextStep(position, kAnyLetter,
-                            [&](const Edge&, std::size_t next, std::uint8_t, std::uint8_t,
-                                std::uint8_t, bool, int cost) {
-                                risesAfter[position].emplace_back(static_cast<std::uint16_t>(next),
-                                                                  cost + cheapest[next] -
-                                                                      cheapest[position]);
-                            });
+            ForEachNextStep<true>(position, kAnyLetter,
+                                  [&](const Edge&, std::size_t next, std::uint8_t, std::uint8_t,
+                                      std::uint8_t, bool, int cost) {
+                                      risesAfter[position].emplace_back(
+                                          static_cast<std::uint16_t>(next),
+                                          cost + cheapest[next] - cheapest[position]);
+                                  });
         }
     }
     int count = 1;
@@ -868,55 +869,67 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
                 ? step.before
                 : (step.parent > 0 ? steps[static_cast<std::size_t>(step.parent)].letter : -1);
         const bool tellsForward = prune && index != 0 && step.forwardKnown;
+        const auto makeStep = [&](const Edge& edge, std::size_t next, std::uint8_t letter,
+                                  std::uint8_t before, std::uint8_t after, bool ending, int cost) {
+            Step added;
+            added.parent = index;
+            added.position = static_cast<std::uint16_t>(next);
+            added.letters = static_cast<std::uint16_t>(step.letters + 1 + (before != kNoLetter) +
+                                                       (after != kNoLetter));
+            added.letter = letter;
+            added.before = before;
+            added.after = after;
+            added.ending = ending;
+            added.caseKind = edge.caseKind;
+            added.lowerSoFar = step.lowerSoFar || edge.caseKind == CharKind::LowerLetter;
+            added.forwardKnown = index == 0;
+            added.cost = step.cost + cost;
+            return added;
+        };
+        if (!tellsForward) {
+            ForEachNextStep(
+                step.position, index != 0 ? step.letter : -1,
+                [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
+                    std::uint8_t after, bool ending, int cost) {
+                    steps.push_back(makeStep(edge, next, letter, before, after, ending, cost));
+                    queue(steps.back().cost + cheapest[next], static_cast<int>(steps.size() - 1));
+                });
+            continue;
+        }
         ForEachNextStep(
-            step.position, index != 0 ? step.letter : -1,
+            step.position, step.letter,
             [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
                 std::uint8_t after, bool ending, int cost) {
-                Step added;
-                added.parent = index;
-                added.position = static_cast<std::uint16_t>(next);
-                added.letters = static_cast<std::uint16_t>(
-                    step.letters + 1 + (before != kNoLetter) + (after != kNoLetter));
-                added.letter = letter;
-                added.before = before;
-                added.after = after;
-                added.ending = ending;
-                added.caseKind = edge.caseKind;
-                added.lowerSoFar = step.lowerSoFar || edge.caseKind == CharKind::LowerLetter;
-                added.cost = step.cost + cost;
+                Step added = makeStep(edge, next, letter, before, after, ending, cost);
+                added.forwardKnown = true;
                 const int estimate = added.cost + cheapest[next];
                 // The texts of step.letter and of `before` no longer hang on what comes after
                 // them, unless an ending may take them in.
-                if (tellsForward) {
-                    const bool last = next == n;
-                    const bool letterFollows = !last || before != kNoLetter || after != kNoLetter ||
-                                               matcher->EndingIndex(step.letter, letter) < 0;
-                    std::size_t length = step.forwardLength;
-                    bool agrees = true;
-                    const auto follow = [&](int previous, int middle, int following) {
-                        const std::u16string* text =
-                            ForwardTextInCapitals(previous, middle, following);
-                        if (text == nullptr) {
-                            added.forwardKnown = false;
-                            return;
-                        }
-                        agrees = length + text->size() <= folded.size() &&
-                                 folded.compare(length, text->size(), *text) == 0;
-                        length += text->size();
-                    };
-                    if (letterFollows)
-                        follow(letterBefore, step.letter, before != kNoLetter ? before : letter);
-                    if (agrees && added.forwardKnown && before != kNoLetter &&
-                        (!last || after != kNoLetter))
-                        follow(step.letter, before, letter);
-                    if (!agrees) {
-                        hopeless.push_back({static_cast<std::uint16_t>(next), estimate});
+                const bool last = next == n;
+                const bool letterFollows = !last || before != kNoLetter || after != kNoLetter ||
+                                           matcher->EndingIndex(step.letter, letter) < 0;
+                std::size_t length = step.forwardLength;
+                bool agrees = true;
+                const auto follow = [&](int previous, int middle, int following) {
+                    const std::u16string* text = ForwardTextInCapitals(previous, middle, following);
+                    if (text == nullptr) {
+                        added.forwardKnown = false;
                         return;
                     }
-                    added.forwardLength = static_cast<std::uint16_t>(length);
-                } else {
-                    added.forwardKnown = index == 0;
+                    agrees = length + text->size() <= folded.size() &&
+                             folded.compare(length, text->size(), *text) == 0;
+                    length += text->size();
+                };
+                if (letterFollows)
+                    follow(letterBefore, step.letter, before != kNoLetter ? before : letter);
+                if (agrees && added.forwardKnown && before != kNoLetter &&
+                    (!last || after != kNoLetter))
+                    follow(step.letter, before, letter);
+                if (!agrees) {
+                    hopeless.push_back({static_cast<std::uint16_t>(next), estimate});
+                    return;
                 }
+                added.forwardLength = static_cast<std::uint16_t>(length);
                 steps.push_back(added);
                 queue(estimate, static_cast<int>(steps.size() - 1));
             });
