@@ -536,14 +536,20 @@ void ReverseRecoder::Impl::AddContextReadings(const ContextRules& context,
 }
 
 bool ReverseRecoder::Impl::GivesTheWordBack(std::u16string_view reading) {
-    forwardText.clear();
-    forward->AppendTo(reading, forwardText);
+    // The buffer only grows, so that it is not filled afresh for each reading.
+    const std::size_t room = forward->BufferSizeFor(reading.size());
+    if (forwardText.size() < room)
+        forwardText.resize(room);
+    const std::u16string_view recoded(
+        forwardText.data(),
+        static_cast<std::size_t>(forward->RecodeInto(reading, forwardText.data()) -
+                                 forwardText.data()));
     // ASCII and А-я compared in capitals as they come, each one unit in capitals too; from any
     // other unit on, the whole text is compared in capitals (which may differ in length).
     for (std::size_t at = 0;; ++at) {
-        if (at == forwardText.size())
+        if (at == recoded.size())
             return at == folded.size();
-        char16_t unit = forwardText[at];
+        char16_t unit = recoded[at];
         if ((unit >= u'a' && unit <= u'z') || (unit >= 0x0430 && unit <= 0x044F))
             unit = static_cast<char16_t>(unit - 0x20);
         else if (unit >= 0x80 && (unit < 0x0410 || unit > 0x042F))
@@ -552,7 +558,7 @@ bool ReverseRecoder::Impl::GivesTheWordBack(std::u16string_view reading) {
             return false;
     }
     forwardFolded.clear();
-    AppendUpperCased(forwardText, forwardFolded);
+    AppendUpperCased(recoded, forwardFolded);
     return forwardFolded == folded;
 }
 
@@ -655,20 +661,27 @@ bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
 }
 
 void ReverseRecoder::Impl::Spell(int stepIndex, bool capitals, std::u16string& text) const {
+    const Step* const all = steps.data();
     // A word of capitals ("RY`D``OM", "SH'") has no letter read from lower-case text; the
     // lower-case letters of a replacement such as "Yo" do not count.
-    capitals = capitals && !steps[static_cast<std::size_t>(stepIndex)].lowerSoFar;
-    text.resize(steps[static_cast<std::size_t>(stepIndex)].letters);
-    std::size_t at = text.size();
-    for (int index = stepIndex; index > 0; index = steps[static_cast<std::size_t>(index)].parent) {
-        const Step& step = steps[static_cast<std::size_t>(index)];
-        const CharKind kind = step.caseKind;
-        const bool upper = kind == CharKind::UpperLetter || (kind == CharKind::Other && capitals);
+    capitals = capitals && !all[stepIndex].lowerSoFar;
+    // 0 (capital) or 1 (small) by the case of a step's replacement: Other, UpperLetter or
+    // LowerLetter, the only kinds CaseOfReplacement gives.
+    static_assert(static_cast<int>(CharKind::Other) == 0 &&
+                  static_cast<int>(CharKind::UpperLetter) == 1 &&
+                  static_cast<int>(CharKind::LowerLetter) == 2);
+    const int textCase = capitals ? 0 : 1;
+    const std::array<int, 3> caseOf = {textCase, 0, 1};
+    text.resize(all[stepIndex].letters);
+    char16_t* at = text.data() + text.size();
+    for (int index = stepIndex; index > 0; index = all[index].parent) {
+        const Step& step = all[index];
+        const int letterCase = caseOf[static_cast<std::size_t>(step.caseKind)];
         if (step.after != kNoLetter)
-            text[--at] = letterOfSlot[2 * step.after + ((step.ending ? upper : capitals) ? 0 : 1)];
-        text[--at] = letterOfSlot[2 * step.letter + (upper ? 0 : 1)];
+            *--at = letterOfSlot[2u * step.after + (step.ending ? letterCase : textCase)];
+        *--at = letterOfSlot[2u * step.letter + letterCase];
         if (step.before != kNoLetter)
-            text[--at] = letterOfSlot[2 * step.before + (capitals ? 0 : 1)];
+            *--at = letterOfSlot[2u * step.before + textCase];
     }
 }
 
@@ -718,7 +731,8 @@ void ReverseRecoder::Impl::ForEachNextStep(std::size_t position, int previous, T
             }
             take(edge, next, letter, kNoLetter, kNoLetter, false, cost);
             const bool consonantAtEnd = next == n && IsConsonant(letter);
-            for (std::size_t v = 0; v < vanishingLetters.size(); ++v) {
+            for (std::size_t v = 0;
+                 (afterConsonant || consonantAtEnd) && v < vanishingLetters.size(); ++v) {
                 const std::uint8_t vanished = vanishingLetters[v];
                 const int extra = 1 + static_cast<int>(v);
                 if (afterConsonant && mayVanishBefore[v][letter + 1u])
@@ -816,6 +830,15 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
     queue(cheapest[0], 0);
     int checked = 0;
     int knownCost = -1;
+    // Once a known reading is found, a step beyond the margin would end the search when taken:
+    // such steps are not made, only the least of their estimates is kept.
+    int leastBeyond = kUnreachable;
+    const auto beyondMargin = [&](int estimate) {
+        if (knownCost < 0 || estimate <= knownCost + kAmbiguityMargin)
+            return false;
+        leastBeyond = std::min(leastBeyond, estimate);
+        return true;
+    };
     several = false;
     readingsBack = 0;
     plain.clear();
@@ -831,6 +854,7 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
         --queued;
         if (knownCost >= 0 && step.cost + cheapest[step.position] > knownCost + kAmbiguityMargin) {
             stopped = true;
+            lowest = std::min(lowest, static_cast<std::size_t>(leastBeyond));
             break;
         }
         if (step.position == n) {
@@ -869,9 +893,10 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
                 ? step.before
                 : (step.parent > 0 ? steps[static_cast<std::size_t>(step.parent)].letter : -1);
         const bool tellsForward = prune && index != 0 && step.forwardKnown;
-        const auto makeStep = [&](const Edge& edge, std::size_t next, std::uint8_t letter,
-                                  std::uint8_t before, std::uint8_t after, bool ending, int cost) {
-            Step added;
+        // Fills in a step just made (as Step{}), in place.
+        const auto fillStep = [&](Step& added, const Edge& edge, std::size_t next,
+                                  std::uint8_t letter, std::uint8_t before, std::uint8_t after,
+                                  bool ending, int cost) {
             added.parent = index;
             added.position = static_cast<std::uint16_t>(next);
             added.letters = static_cast<std::uint16_t>(step.letters + 1 + (before != kNoLetter) +
@@ -884,23 +909,26 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
             added.lowerSoFar = step.lowerSoFar || edge.caseKind == CharKind::LowerLetter;
             added.forwardKnown = index == 0;
             added.cost = step.cost + cost;
-            return added;
         };
         if (!tellsForward) {
-            ForEachNextStep(
-                step.position, index != 0 ? step.letter : -1,
-                [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
-                    std::uint8_t after, bool ending, int cost) {
-                    steps.push_back(makeStep(edge, next, letter, before, after, ending, cost));
-                    queue(steps.back().cost + cheapest[next], static_cast<int>(steps.size() - 1));
-                });
+            ForEachNextStep(step.position, index != 0 ? step.letter : -1,
+                            [&](const Edge& edge, std::size_t next, std::uint8_t letter,
+                                std::uint8_t before, std::uint8_t after, bool ending, int cost) {
+                                if (beyondMargin(step.cost + cost + cheapest[next]))
+                                    return;
+                                Step& added = steps.emplace_back();
+                                fillStep(added, edge, next, letter, before, after, ending, cost);
+                                queue(added.cost + cheapest[next],
+                                      static_cast<int>(steps.size() - 1));
+                            });
             continue;
         }
         ForEachNextStep(
             step.position, step.letter,
             [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
                 std::uint8_t after, bool ending, int cost) {
-                Step added = makeStep(edge, next, letter, before, after, ending, cost);
+                Step added;
+                fillStep(added, edge, next, letter, before, after, ending, cost);
                 added.forwardKnown = true;
                 const int estimate = added.cost + cheapest[next];
                 // The texts of step.letter and of `before` no longer hang on what comes after
@@ -929,10 +957,18 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
                     hopeless.push_back({static_cast<std::uint16_t>(next), estimate});
                     return;
                 }
+                if (beyondMargin(estimate))
+                    return;
                 added.forwardLength = static_cast<std::uint16_t>(length);
                 steps.push_back(added);
                 queue(estimate, static_cast<int>(steps.size() - 1));
             });
+    }
+    // Where the queue ran out of the steps made, the first of those not made would have ended it.
+    const bool leftBeyond = leastBeyond != kUnreachable;
+    if (!stopped && queued == 0 && leftBeyond && searched < kMaxSearchSteps) {
+        stopped = true;
+        lowest = static_cast<std::size_t>(leastBeyond);
     }
     if (plain.empty())
         plain.swap(unchecked);
@@ -942,7 +978,7 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
     // the same way unless the steps left out would have used up the number allowed first, or
     // the reading it falls back on was one of them. Where it stopped, only the steps left out
     // whose estimates are at most that of the last one taken count; where the queue ran out, all.
-    const bool ranOut = queued == 0;
+    const bool ranOut = queued == 0 && !leftBeyond;
     sure = (stopped || ranOut) && readingsBack > 0;
     if (sure) {
         const int last = stopped ? static_cast<int>(lowest) : kUnreachable;

@@ -15,12 +15,13 @@ constexpr std::uint8_t kCodeCount = 149; // 0 and the 148 letters
 constexpr std::size_t kLongestStem = 256;
 
 constexpr std::uint8_t CodeOf(char16_t unit) {
+    // Cyrillic first: the words checked are mostly Russian.
+    if (unit >= 0x0400 && unit <= 0x045F)
+        return static_cast<std::uint8_t>(unit - 0x0400 + 53);
     if (unit >= u'A' && unit <= u'Z')
         return static_cast<std::uint8_t>(unit - u'A' + 1);
     if (unit >= u'a' && unit <= u'z')
         return static_cast<std::uint8_t>(unit - u'a' + 27);
-    if (unit >= 0x0400 && unit <= 0x045F)
-        return static_cast<std::uint8_t>(unit - 0x0400 + 53);
     return 0;
 }
 
