@@ -21,19 +21,32 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
 cmake --build "$build" -j "$(nproc)" --target "${fuzzers[@]}"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/miravesk-fuzz.XXXXXX")
-echo "== Fuzzing ${seconds}s each; corpus copies and findings in $scratch"
+# As many fuzzers at a time as there are processors: each still has its whole time on a
+# processor of its own, and the run ends sooner.
+at_once=$(nproc)
+echo "== Fuzzing ${seconds}s each, $at_once at a time; corpus copies and findings in $scratch"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fuzz() { # fuzzer: runs it and leaves its exit status in its folder
+    local fuzzer=$1 status=0
+    "$build/fuzz/$fuzzer" "$scratch/$fuzzer/corpus" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+        -artifact_prefix="$scratch/$fuzzer/findings/" 2>"$scratch/$fuzzer/log" || status=$?
+    echo "$status" >"$scratch/$fuzzer/status"
+}
+for fuzzer in "${fuzzers[@]}"; do
+    mkdir -p "$scratch/$fuzzer/corpus" "$scratch/$fuzzer/findings"
+    cp "$root/fuzz/corpus/$fuzzer/"* "$scratch/$fuzzer/corpus/"
+    while (($(jobs -rp | wc -l) >= at_once)); do
+        wait -n || true
+    done
+    fuzz "$fuzzer" &
+done
+wait
 failed=()
 for fuzzer in "${fuzzers[@]}"; do
-    corpus=$scratch/$fuzzer/corpus
-    findings=$scratch/$fuzzer/findings
-    mkdir -p "$corpus" "$findings"
-    cp "$root/fuzz/corpus/$fuzzer/"* "$corpus/"
     echo "-- $fuzzer"
-    if ! "$build/fuzz/$fuzzer" "$corpus" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-        -artifact_prefix="$findings/" 2>"$scratch/$fuzzer/log"; then
+    if [[ $(cat "$scratch/$fuzzer/status" 2>/dev/null) != 0 ]]; then
         tail -n 60 "$scratch/$fuzzer/log"
         failed+=("$fuzzer")
     else
