@@ -33,13 +33,7 @@ struct QuickRequest {
 };
 
 bool IsUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const Utf8Character character = ReadUtf8Character(text, at);
-        if (character.kind != Utf8Character::Kind::Valid)
-            return false;
-        at += character.length;
-    }
-    return true;
+    return ForEachUtf8CodePoint(text, [](char32_t) {});
 }
 
 // Only the command lines whose meaning is plain without the module's parser; anything else (an
@@ -75,22 +69,6 @@ std::optional<QuickRequest> ParseQuickRequest(int argc, char** argv) {
     return request;
 }
 
-// The sample without a UTF-8 sequence that its end cuts short.
-std::string_view WithoutCutCharacter(std::string_view bytes) {
-    std::size_t lead = bytes.size();
-    for (int back = 0; back < 3 && lead > 0; ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[lead - 1]);
-        if (byte < 0x80)
-            return bytes;
-        --lead;
-        if (byte >= 0xC0) {
-            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-            return bytes.size() - lead < length ? bytes.substr(0, lead) : bytes;
-        }
-    }
-    return bytes;
-}
-
 bool IsBinaryControl(unsigned char byte) {
     return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' &&
             byte != '\r' && byte != 0x1B) ||
@@ -110,7 +88,7 @@ bool SurelyUtf8Text(std::string_view start, bool whole) {
                      [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; }))
         return false;
     if (!whole || judged.size() < start.size())
-        judged = WithoutCutCharacter(judged);
+        judged = WithoutCutUtf8Character(judged);
     const auto controls = std::count_if(judged.begin(), judged.end(), [](char byte) {
         return IsBinaryControl(static_cast<unsigned char>(byte));
     });

@@ -145,19 +145,10 @@ bool HasNonAscii(QByteArrayView bytes) {
 
 // The sample without a UTF-8 sequence that its end cuts short.
 QByteArrayView WithoutCutCharacter(QByteArrayView bytes) {
-    qsizetype lead = bytes.size();
-    for (int back = 0; back < 3 && lead > 0; ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[lead - 1]);
-        if (byte < 0x80) {
-            return bytes;
-        }
-        --lead;
-        if (byte >= 0xC0) {
-            const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-            return bytes.size() - lead < length ? bytes.first(lead) : bytes;
-        }
-    }
-    return bytes;
+    return bytes.first(static_cast<qsizetype>(
+        WithoutCutUtf8Character(
+            std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())))
+            .size()));
 }
 
 std::optional<Encoding> ByteOrderMark(QByteArrayView bytes) {

@@ -142,6 +142,23 @@ inline Utf8Character ReadUtf8Character(std::string_view bytes, std::size_t at) {
     return ReadUtf8Character(data + at, data + bytes.size());
 }
 
+// The bytes without a UTF-8 sequence that their end cuts short (a sample taken from a longer
+// input).
+constexpr std::string_view WithoutCutUtf8Character(std::string_view bytes) {
+    std::size_t lead = bytes.size();
+    for (int back = 0; back < 3 && lead > 0; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[lead - 1]);
+        if (byte < 0x80)
+            return bytes;
+        --lead;
+        if (byte >= 0xC0) {
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return bytes.size() - lead < length ? bytes.substr(0, lead) : bytes;
+        }
+    }
+    return bytes;
+}
+
 // Hands each code point of strict UTF-8 bytes to `take`; false when the bytes are not valid (a cut
 // character at the end included).
 template <typename Take> bool ForEachUtf8CodePoint(std::string_view bytes, Take take) {
