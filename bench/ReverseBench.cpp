@@ -6,7 +6,8 @@
 // Prints Markdown tables. Takes the text (UTF-8, one sentence a line) as an optional argument;
 // the default is bench/data/reverse-sample.txt, written for this benchmark. With --misses SCHEME
 // it lists the words of that scheme that do not come back, on standard error; with --scheme
-// SCHEME it measures that scheme alone.
+// SCHEME it measures that scheme alone; with --once SCHEME it only reads the text back once with a
+// recoder that remembers nothing yet (for a profiler to count).
 #include "miravesk/Recoder.h"
 #include "miravesk/ReverseRecoder.h"
 #include "miravesk/Schemes.h"
@@ -186,12 +187,16 @@ int main(int argc, char** argv) {
     std::string path = MIRAVESK_REVERSE_SAMPLE;
     std::string missesOf; // --misses SCHEME: the words of that scheme that do not come back
     std::string only;     // --scheme SCHEME: that scheme alone
+    bool once = false;    // --once SCHEME: one first reading of that scheme, nothing printed
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--misses" && i + 1 < argc)
             missesOf = argv[++i];
         else if (std::string(argv[i]) == "--scheme" && i + 1 < argc)
             only = argv[++i];
-        else if (argv[i][0] != '-')
+        else if (std::string(argv[i]) == "--once" && i + 1 < argc) {
+            only = argv[++i];
+            once = true;
+        } else if (argv[i][0] != '-')
             path = argv[i];
     }
     std::ifstream file(path, std::ios::binary);
@@ -213,6 +218,20 @@ int main(int argc, char** argv) {
     }
     const ReverseDictionaries dictionaries{russian.get(), english.get()};
 
+    if (once) {
+        for (const Scheme& scheme : Schemes()) {
+            if (scheme.shortName == only) {
+                const RecodingRules rules = MakeSchemeRecodingRules(scheme);
+                const Recoder forward(rules.table, rules.context);
+                std::vector<std::u16string> latin;
+                for (const std::u16string& line : lines)
+                    forward.AppendTo(line, latin.emplace_back());
+                ReverseRecoder empty(rules, dictionaries);
+                TimeReading(latin, empty, 1);
+            }
+        }
+        return 0;
+    }
     std::printf("Text: %zu lines, read back after recoding forward (capitals rule off).\n\n",
                 lines.size());
     std::printf("| Scheme | Words back, plain | Words back, dictionary | Lines back, plain | Lines "
