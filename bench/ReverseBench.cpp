@@ -163,9 +163,10 @@ private:
     const SpellingDictionary& dictionary_;
 };
 
-// A smoke run (MIRAVESK_BENCH_SMOKE set) reads each text once.
+// A first reading of the sample takes a couple of milliseconds, so its median is taken over many
+// recoders; a smoke run (MIRAVESK_BENCH_SMOKE set) reads each text once.
 int FirstRounds() {
-    return std::getenv("MIRAVESK_BENCH_SMOKE") != nullptr ? 1 : 7;
+    return std::getenv("MIRAVESK_BENCH_SMOKE") != nullptr ? 1 : 21;
 }
 
 // Seconds to read every line back `rounds` times, the result alone.
