@@ -223,6 +223,100 @@ struct Remembered {
     bool guessed = false;
 };
 
+// A word's reading as ReadWord gives it, valid until the next word is read.
+struct WordReading {
+    std::u16string_view text;
+    bool guessed = false;
+};
+
+// The words already read and their readings, all in one buffer, found through an open-addressed
+// table of their places: remembering a word allocates nothing once the buffers have grown, and a
+// word is hashed once whether it is found or added.
+class WordMemory {
+public:
+    static std::uint32_t HashOf(std::u16string_view word) {
+        std::uint64_t hash = 0xCBF29CE484222325ULL;
+        for (const char16_t unit : word)
+            hash = (hash ^ unit) * 0x100000001B3ULL;
+        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    }
+
+    // The reading of word, if it is remembered.
+    std::optional<WordReading> Find(std::u16string_view word, std::uint32_t hash) const {
+        if (slots_.empty())
+            return std::nullopt;
+        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (!slot.used)
+                return std::nullopt;
+            if (slot.hash == hash && WordOf(slot) == word)
+                return ReadingOf(slot);
+        }
+    }
+
+    // Remembers word (not remembered yet) as front + back; forgets every word first when
+    // `limit` words are remembered.
+    WordReading Add(std::u16string_view word, std::uint32_t hash, std::u16string_view front,
+                    std::u16string_view back, bool guessed, std::size_t limit) {
+        if (count_ >= limit) {
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            units_.clear();
+            count_ = 0;
+        }
+        if (2 * (count_ + 1) > slots_.size())
+            Grow();
+        Slot slot;
+        slot.used = true;
+        slot.guessed = guessed;
+        slot.hash = hash;
+        slot.start = static_cast<std::uint32_t>(units_.size());
+        slot.wordLength = static_cast<std::uint16_t>(word.size());
+        slot.textLength = static_cast<std::uint16_t>(front.size() + back.size());
+        units_ += word;
+        units_ += front;
+        units_ += back;
+        Place(slot);
+        ++count_;
+        return ReadingOf(slot);
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t start = 0; // of the word in units_, its reading right after it
+        std::uint16_t wordLength = 0;
+        std::uint16_t textLength = 0;
+        bool used = false;
+        bool guessed = false;
+    };
+
+    std::u16string_view WordOf(const Slot& slot) const {
+        return std::u16string_view(units_).substr(slot.start, slot.wordLength);
+    }
+    WordReading ReadingOf(const Slot& slot) const {
+        return {std::u16string_view(units_).substr(slot.start + slot.wordLength, slot.textLength),
+                slot.guessed};
+    }
+    void Place(const Slot& slot) {
+        std::size_t at = slot.hash & (slots_.size() - 1);
+        while (slots_[at].used)
+            at = (at + 1) & (slots_.size() - 1);
+        slots_[at] = slot;
+    }
+    void Grow() {
+        std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.used)
+                Place(slot);
+        }
+    }
+
+    std::vector<Slot> slots_; // a power of two of them, at most half used
+    std::u16string units_;
+    std::size_t count_ = 0;
+};
+
 } // namespace
 
 using ReadingMap =
@@ -274,7 +368,7 @@ struct ReverseRecoder::Impl {
     // rises, once listed.
     std::vector<std::vector<std::pair<std::uint16_t, int>>> risesAfter;
     std::vector<bool> risesListed;
-    std::unordered_map<std::u16string, Remembered, ViewHash, std::equal_to<>> remembered;
+    WordMemory remembered;
 
     // Scratch space of one word, kept between words.
     std::u16string folded;
@@ -297,6 +391,7 @@ struct ReverseRecoder::Impl {
     std::u16string unchecked;
     std::u16string knownReading;
     std::u16string plainReading;
+    std::u16string frontPlain;
     Remembered longWord;
 
     Impl(const RecodingRules& rules, ReverseDictionaries dicts);
@@ -343,7 +438,7 @@ struct ReverseRecoder::Impl {
 
     void ReadLine(std::u16string_view line, std::u16string& out, std::vector<GuessedWord>* guesses);
     // The reading of a word, valid until the next call.
-    const Remembered& ReadWord(std::u16string_view word);
+    WordReading ReadWord(std::u16string_view word);
     Remembered ReadLongWord(std::u16string_view word) const;
     bool BuildLattice(std::u16string_view word);
     // Puts the reading of a step of the word of the last BuildLattice in text. capitals: whether
@@ -1038,15 +1133,19 @@ Remembered ReverseRecoder::Impl::ReadLongWord(std::u16string_view word) const {
     return {std::move(text), false};
 }
 
-const Remembered& ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
+WordReading ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
     if (word.size() > kLongestCheckedWord) {
         longWord = ReadLongWord(word);
-        return longWord;
+        return {longWord.text, longWord.guessed};
     }
-    if (const auto found = remembered.find(word); found != remembered.end())
-        return found->second;
+    const std::uint32_t hash = WordMemory::HashOf(word);
+    if (const std::optional<WordReading> found = remembered.Find(word, hash))
+        return *found;
 
-    Remembered result{std::u16string(word), false};
+    // The word stays as it is unless a reading below replaces it.
+    std::u16string_view text = word;
+    std::u16string_view trailing;
+    bool guessedWord = false;
     folded.clear();
     AppendUpperCased(word, folded);
     const bool capitals = CapitalCount(word) >= 2;
@@ -1102,25 +1201,28 @@ const Remembered& ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
         if (!found && !english)
             english = isEnglish();
         if (found) {
-            result = {knownReading, several};
+            text = knownReading;
+            guessedWord = several;
         } else if (hasRussian && core > 0 && core < word.size()) {
             const std::u16string_view front = word.substr(0, core);
             folded.clear();
             AppendUpperCased(front, folded);
-            std::u16string frontPlain;
             int frontReadings = 0;
             found = folded.size() == front.size() && BuildLattice(front) &&
                     Search(front, capitals, pathCount[0] > 1 || *english, knownReading, several,
                            frontPlain, frontReadings);
-            if (found)
-                result = {knownReading + std::u16string(word.substr(core)), several};
+            if (found) {
+                text = knownReading;
+                trailing = word.substr(core);
+                guessedWord = several;
+            }
         }
-        if (!found && !*english)
-            result = {plainReading, guessed};
+        if (!found && !*english) {
+            text = plainReading;
+            guessedWord = guessed;
+        }
     }
-    if (remembered.size() >= kRememberedWords)
-        remembered.clear();
-    return remembered.emplace(std::u16string(word), std::move(result)).first->second;
+    return remembered.Add(word, hash, text, trailing, guessedWord, kRememberedWords);
 }
 
 void ReverseRecoder::Impl::ReadLine(std::u16string_view line, std::u16string& out,
@@ -1134,7 +1236,7 @@ void ReverseRecoder::Impl::ReadLine(std::u16string_view line, std::u16string& ou
         std::size_t end = at + 1;
         while (end < line.size() && IsWordUnit(line[end]))
             ++end;
-        const Remembered& reading = ReadWord(line.substr(at, end - at));
+        const WordReading reading = ReadWord(line.substr(at, end - at));
         if (reading.guessed && guesses != nullptr)
             guesses->push_back({out.size(), reading.text.size()});
         out += reading.text;

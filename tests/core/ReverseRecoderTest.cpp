@@ -316,6 +316,45 @@ TEST(ReverseRecoderTest, AsksTheDictionaryABoundedNumberOfTimesPerWord) {
     }
 }
 
+// Each word read comes back with its own reading, the first time and from memory, also after
+// more words than are remembered have emptied the memory.
+TEST(ReverseRecoderTest, RemembersEachWordsOwnReading) {
+    const RecodingRules rules = SchemeRecodingRules("iso-9");
+    const Recoder forward(rules.table, rules.context, RecodeOptions{false});
+    const WordList russian = {};
+    ReverseRecoder reverse(rules, {&russian, nullptr});
+    constexpr std::u16string_view kLetters = u"абвгдежзийклмнопрстуфхцчшщыэюя";
+    std::vector<std::u16string> words;
+    for (std::size_t i = 0; i < 70000; ++i) {
+        std::u16string word;
+        for (std::size_t rest = i;; rest /= kLetters.size()) {
+            word += kLetters[rest % kLetters.size()];
+            if (rest < kLetters.size())
+                break;
+        }
+        if (i % 3 == 0)
+            word[0] = UnicodeLetterOfSlot(*SlotOfUnicode(word[0]) & ~1);
+        if (i % 7 == 0)
+            word += u',';
+        words.push_back(std::move(word));
+    }
+    const auto readBack = [&](std::size_t first, std::size_t count) {
+        std::u16string text;
+        for (std::size_t i = first; i < first + count; ++i)
+            text += words[i] + u' ';
+        text += u'\n';
+        EXPECT_EQ(Utf8(ReverseWholeText(RecodeWholeText(text, forward), reverse)), Utf8(text))
+            << first;
+    };
+    readBack(0, words.size());
+    readBack(words.size() - 100, 100);
+    const int asked = russian.asked;
+    readBack(words.size() - 100, 100);
+    EXPECT_EQ(russian.asked, asked); // remembered
+    readBack(0, 100);
+    EXPECT_GT(russian.asked, asked); // forgotten when the memory was emptied
+}
+
 TEST(ReverseRecoderTest, AVeryLongWordIsReadPlainly) {
     const WordList russian = {};
     ReverseRecoder recoder(SchemeRules("icao-9303"), {&russian, nullptr});
