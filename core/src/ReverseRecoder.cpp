@@ -355,10 +355,10 @@ struct ReverseRecoder::Impl {
     std::unique_ptr<detail::ContextMatcher> matcher;
     std::vector<std::u16string> textsInCapitals;
     // Indexes into textsInCapitals: a letter's text after a letter (kEdgeNeighbour: at the start
-    // of a word), -1 where no rule says; else its text before a letter, -1 where that hangs on
-    // the letter's case.
+    // of a word), -1 where no rule says; else its text before a letter (kEdgeNeighbour: at the
+    // end of a word), -1 where that hangs on the letter's case.
     std::array<std::array<std::int16_t, kLetterCount + 1>, kLetterCount> textAfter{};
-    std::array<std::array<std::int16_t, kLetterCount>, kLetterCount> textBefore{};
+    std::array<std::array<std::int16_t, kLetterCount + 1>, kLetterCount> textBefore{};
     std::vector<HopelessStep> hopeless;
     // The readings of the word the dictionary was asked about, and its answers, so that a second
     // search does not ask again.
@@ -397,8 +397,13 @@ struct ReverseRecoder::Impl {
     Impl(const RecodingRules& rules, ReverseDictionaries dicts);
     void AddContextReadings(const ContextRules& context, const std::array<int, kLetterCount>& rank);
     bool GivesTheWordBack(std::u16string_view reading);
+    // For a complete step whose letters before its last ones are known to recode forward to the
+    // start of the word: whether its last letters recode to the rest; nothing where their texts
+    // hang on case.
+    std::optional<bool> EndGivesTheWordBack(const Step& step) const;
     // The forward text in capitals of `letter` between `previous` (-1: the start of the word)
-    // and `next`, both letters; nullptr when it depends on the letter's case.
+    // and `next` (kEdgeNeighbour: the end of the word); nullptr when it depends on the letter's
+    // case.
     const std::u16string* ForwardTextInCapitals(int previous, int letter, int next) const;
     // The Russian dictionary's answer, kept (remember) or taken from the answers kept.
     bool KnowsReading(const std::u16string& reading, bool remember);
@@ -520,8 +525,6 @@ ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts
                 const auto by = static_cast<std::size_t>(neighbour);
                 textAfter[at][by] =
                     static_cast<std::int16_t>(ruled ? matcher->AfterIndex(letter, neighbour) : -1);
-                if (neighbour == kLetterCount)
-                    continue;
                 const int before = ruled ? matcher->BeforeIndex(letter, neighbour) : -1;
                 textBefore[at][by] = static_cast<std::int16_t>(before >= 0 ? before : slotText);
             }
@@ -780,6 +783,65 @@ void ReverseRecoder::Impl::Spell(int stepIndex, bool capitals, std::u16string& t
     }
 }
 
+std::optional<bool> ReverseRecoder::Impl::EndGivesTheWordBack(const Step& step) const {
+    // The letters not yet matched: those the step added, or its parent's too where they may
+    // end the word as one ending; and the letter before them.
+    std::array<int, 3> tail{};
+    int count = 0;
+    const auto add = [&](int letter) {
+        if (letter != kNoLetter)
+            tail[static_cast<std::size_t>(count++)] = letter;
+    };
+    int previous = -1;
+    if (step.parent > 0) {
+        const Step& parent = steps[static_cast<std::size_t>(step.parent)];
+        const int beforeParent =
+            parent.before != kNoLetter
+                ? parent.before
+                : (parent.parent > 0 ? steps[static_cast<std::size_t>(parent.parent)].letter : -1);
+        if (step.before == kNoLetter && step.after == kNoLetter &&
+            matcher->EndingIndex(parent.letter, step.letter) >= 0) {
+            previous = beforeParent;
+            add(parent.letter);
+        } else if (step.before != kNoLetter && step.after != kNoLetter) {
+            return std::nullopt; // no step is made so
+        } else {
+            previous = parent.letter;
+            add(step.before);
+        }
+    } else {
+        add(step.before);
+    }
+    add(step.letter);
+    add(step.after);
+    // An ending is read so only after the first letter of a word.
+    const int ending = count >= 2 && step.letters >= 3
+                           ? matcher->EndingIndex(tail[static_cast<std::size_t>(count - 2)],
+                                                  tail[static_cast<std::size_t>(count - 1)])
+                           : -1;
+    std::size_t length = step.forwardLength;
+    const auto agrees = [&](const std::u16string& text) {
+        if (length + text.size() > folded.size() || folded.compare(length, text.size(), text) != 0)
+            return false;
+        length += text.size();
+        return true;
+    };
+    const int single = ending >= 0 ? count - 2 : count;
+    for (int i = 0; i < single; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const std::u16string* text =
+            ForwardTextInCapitals(i == 0 ? previous : tail[at - 1], tail[at],
+                                  i + 1 < count ? tail[at + 1] : detail::kEdgeNeighbour);
+        if (text == nullptr)
+            return std::nullopt;
+        if (!agrees(*text))
+            return false;
+    }
+    if (ending >= 0 && !agrees(textsInCapitals[static_cast<std::size_t>(ending)]))
+        return false;
+    return length == folded.size();
+}
+
 const std::u16string* ReverseRecoder::Impl::ForwardTextInCapitals(int previous, int letter,
                                                                   int next) const {
     const auto at = static_cast<std::size_t>(letter);
@@ -954,7 +1016,10 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
         }
         if (step.position == n) {
             Spell(index, capitals, spelled);
-            if (forward != nullptr && !GivesTheWordBack(spelled)) {
+            // Where the steps before matched the word so far, the last letters tell.
+            const std::optional<bool> endTells =
+                forward != nullptr && step.forwardKnown ? EndGivesTheWordBack(step) : std::nullopt;
+            if (forward != nullptr && !(endTells ? *endTells : GivesTheWordBack(spelled))) {
                 if (unchecked.empty())
                     unchecked = spelled;
                 continue;

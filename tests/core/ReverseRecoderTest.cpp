@@ -3,6 +3,7 @@
 #include "miravesk/Recoder.h"
 #include "miravesk/Schemes.h"
 #include "miravesk/WholeText.h"
+#include "miravesk/Words.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,42 @@ TEST(ReverseRecoderTest, LeavingOutHopelessReadingsChangesNoResult) {
         EXPECT_EQ(Utf8(recoder.ReverseLine(c.latin)), Utf8(c.cyrillic))
             << c.scheme << " " << Utf8(c.latin);
     }
+}
+
+// The last letters of a word decide whether a reading gives the word back: an ending read as one
+// (only after a word's first letter), a sign that leaves no trace before the last letter, a rule
+// about the word's edge. Under every scheme with context rules, each word below comes back where
+// the dictionary knows it, and without a dictionary the reading chosen recodes to the same text.
+TEST(ReverseRecoderTest, ContextSchemesReadWordEndsBack) {
+    static constexpr std::u16string_view kWords[] = {
+        u"ый",   u"ий",     u"ой",    u"ЫЙ",      u"бой",    u"синий", u"Красный", u"КИЕВСКИЙ",
+        u"день", u"съел",   u"объём", u"семья",   u"статья", u"чья",   u"воробьи", u"Ильич",
+        u"ёж",   u"эхо",    u"Юлия",  u"подъезд", u"мэр",    u"шея",   u"ель",     u"РАЗЪЕМ",
+        u"мать", u"братцы", u"Тверь", u"яйцо",    u"ёлка",   u"выйти",
+    };
+    int schemes = 0;
+    for (const Scheme& scheme : Schemes()) {
+        const RecodingRules rules = MakeSchemeRecodingRules(scheme);
+        if (rules.context.empty())
+            continue;
+        ++schemes;
+        for (const bool capitals : {false, true}) {
+            const Recoder forward(rules.table, rules.context, RecodeOptions{capitals});
+            ReverseRecoder plain(rules);
+            for (const std::u16string_view word : kWords) {
+                const std::u16string latin = RecodeWholeText(word, forward);
+                const std::u16string_view latinWord(latin.data(), latin.size() - 1);
+                const WordList russian = {word};
+                ReverseRecoder reverse(rules, {&russian, nullptr});
+                EXPECT_EQ(Utf8(reverse.ReverseLine(latinWord)), Utf8(word))
+                    << scheme.shortName << " " << Utf8(latinWord);
+                const std::u16string again = RecodeWholeText(plain.ReverseLine(latinWord), forward);
+                EXPECT_EQ(Utf8(UpperCased(again)), Utf8(UpperCased(latin)))
+                    << scheme.shortName << " " << Utf8(latinWord);
+            }
+        }
+    }
+    EXPECT_GE(schemes, 4);
 }
 
 // Without a dictionary the context rules alone choose where they can.
