@@ -60,22 +60,34 @@ constexpr char16_t UpperOf(char16_t unit) {
 // one a capital, mixed otherwise.
 enum class Capitals { None, Initial, All, MixedInitial, Mixed };
 
-Capitals CapitalsOf(std::u16string_view word) {
-    const auto upper = static_cast<std::size_t>(std::count_if(word.begin(), word.end(), IsUpper));
+// Of a word of `length` letters, `upper` of them capitals, the first one a capital or not.
+Capitals CapitalsOf(std::size_t upper, bool first, std::size_t length) {
     if (upper == 0)
         return Capitals::None;
-    const bool first = IsUpper(word.front());
     if (upper == 1 && first)
         return Capitals::Initial;
-    if (upper == word.size())
+    if (upper == length)
         return Capitals::All;
     return first ? Capitals::MixedInitial : Capitals::Mixed;
 }
 
-constexpr std::uint64_t Fnv(std::uint64_t hash, std::uint8_t code) {
-    return (hash ^ code) * 0x100000001B3ULL;
+Capitals CapitalsOf(std::u16string_view word) {
+    const auto upper = static_cast<std::size_t>(std::count_if(word.begin(), word.end(), IsUpper));
+    return CapitalsOf(upper, IsUpper(word.front()), word.size());
 }
-constexpr std::uint64_t kFnvStart = 0xCBF29CE484222325ULL;
+
+// Texts hash as polynomials in kHashBase, from 0: the hash of a text followed by another is the
+// first one's times kHashBase to the power of the second one's length, plus the second one's.
+constexpr std::uint64_t kHashBase = 0x9E3779B97F4A7C15ULL;
+constexpr std::uint64_t Extend(std::uint64_t hash, std::uint8_t code) {
+    return hash * kHashBase + code;
+}
+// A text's hash with every bit hanging on every code, for the tables.
+constexpr std::uint64_t Spread(std::uint64_t hash) {
+    hash ^= hash >> 32;
+    hash *= 0xD6E8FEB86659FD93ULL;
+    return hash ^ (hash >> 32);
+}
 
 // A bit per hash of a stem in a table small enough to stay in the processor's cache.
 constexpr std::size_t kPresenceBits = std::size_t{1} << 20;
@@ -100,12 +112,17 @@ constexpr std::array<std::uint8_t, kCodeCount> kLowerCodes = [] {
     return lower;
 }();
 
-// The filter's word and bits for a form whose small letters hash to `hash`: four bits of one
-// word, so that a question reads one word of memory.
+// The code in small letters of each of U+0400-U+045F.
+constexpr std::array<std::uint8_t, 0x60> kCyrillicSmallCodes = [] {
+    std::array<std::uint8_t, 0x60> small{};
+    for (char16_t unit = 0x0400; unit < 0x0460; ++unit)
+        small[unit - 0x0400U] = kLowerCodes[CodeOf(unit)];
+    return small;
+}();
+
+// The filter's word and bits for a form whose small letters hash (spread) to `hash`: four bits of
+// one word, so that a question reads one word of memory.
 constexpr std::uint64_t FilterBits(std::uint64_t hash) {
-    hash ^= hash >> 29;
-    hash *= 0xBF58476D1CE4E5B9ULL;
-    hash ^= hash >> 32;
     return (std::uint64_t{1} << (hash >> 58)) | (std::uint64_t{1} << ((hash >> 52) & 63)) |
            (std::uint64_t{1} << ((hash >> 46) & 63)) | (std::uint64_t{1} << ((hash >> 40) & 63));
 }
@@ -117,9 +134,9 @@ constexpr std::size_t FilterWord(std::uint64_t hash, std::size_t words) {
 constexpr std::size_t kFilterBitsPerForm = 12;
 
 std::uint64_t HashOf(const std::uint8_t* text, std::size_t length) {
-    std::uint64_t hash = kFnvStart;
+    std::uint64_t hash = 0;
     for (std::size_t i = 0; i < length; ++i)
-        hash = Fnv(hash, text[i]);
+        hash = Extend(hash, text[i]);
     return hash;
 }
 
@@ -334,6 +351,7 @@ bool AffixDictionary::ReadAffixes(std::u16string_view aff, std::string& reason) 
         return false;
     }
     appendNodes_.emplace_back();
+    std::vector<std::vector<std::uint32_t>> groupsOfNode(1);
     for (std::size_t group = 0; group < groups_.size(); ++group) {
         std::uint32_t node = 0;
         const Codes& append = groupAppends_[group];
@@ -348,11 +366,57 @@ bool AffixDictionary::ReadAffixes(std::u16string_view aff, std::string& reason) 
             const auto added = static_cast<std::uint32_t>(appendNodes_.size());
             appendNodes_[node].children.emplace_back(*code, added);
             appendNodes_.emplace_back();
+            groupsOfNode.emplace_back();
             node = added;
         }
-        appendNodes_[node].groups.push_back(static_cast<std::uint32_t>(group));
+        groupsOfNode[node].push_back(static_cast<std::uint32_t>(group));
     }
+    BuildProbes(groupsOfNode);
     return true;
+}
+
+void AffixDictionary::BuildProbes(const std::vector<std::vector<std::uint32_t>>& groupsOfNode) {
+    for (std::size_t node = 0; node < appendNodes_.size(); ++node) {
+        appendNodes_[node].firstProbe = static_cast<std::uint32_t>(probes_.size());
+        for (const std::uint32_t g : groupsOfNode[node]) {
+            const RuleGroup& group = groups_[g];
+            const std::size_t strip = group.strip.size();
+            GroupProbe probe;
+            probe.group = g;
+            for (const Code code : group.strip) {
+                probe.stripHash = Extend(probe.stripHash, code);
+                probe.stripScale *= kHashBase;
+            }
+            probe.firstRule = static_cast<std::uint32_t>(probeRules_.size());
+            for (const Rule& rule : group.rules) {
+                // The condition from the stem's last position back: first over the stripped
+                // text, the same for every stem the group makes, then over the rest.
+                const std::size_t onStrip = std::min<std::size_t>(rule.conditionCount, strip);
+                bool holds = true;
+                for (std::size_t k = 0; k < onStrip && holds; ++k) {
+                    const Code code = group.strip[strip - 1 - k];
+                    const CodeSet& set = conditions_[rule.firstCondition + k];
+                    holds = (set[code / 64] & (std::uint64_t{1} << (code % 64))) != 0;
+                }
+                if (!holds)
+                    continue;
+                if (rule.conditionCount <= strip) {
+                    probe.sureFlags |= rule.flag;
+                    continue;
+                }
+                Rule rest = rule;
+                rest.firstCondition += static_cast<std::uint32_t>(strip);
+                rest.conditionCount -= static_cast<std::uint32_t>(strip);
+                probeRules_.push_back(rest);
+            }
+            probe.ruleCount = static_cast<std::uint32_t>(probeRules_.size()) - probe.firstRule;
+            // A group none of whose rules can fit is never tried.
+            if (probe.sureFlags != 0 || probe.ruleCount != 0)
+                probes_.push_back(probe);
+        }
+        appendNodes_[node].probeCount =
+            static_cast<std::uint32_t>(probes_.size()) - appendNodes_[node].firstProbe;
+    }
 }
 
 bool AffixDictionary::ReadStems(std::u16string_view dic, std::string& reason) {
@@ -448,7 +512,7 @@ const AffixDictionary::Entry* AffixDictionary::Find(const Code* text, std::size_
 }
 
 const AffixDictionary::Entry* AffixDictionary::Find(CodeSpan text) const {
-    return Find(text.data(), text.size(), nullptr, 0, HashOf(text.data(), text.size()));
+    return Find(text.data(), text.size(), nullptr, 0, Spread(HashOf(text.data(), text.size())));
 }
 
 // Most texts looked up are no word: a small table of bits, one for each hash of an entry, tells
@@ -468,7 +532,7 @@ void AffixDictionary::PrefetchSlot(std::uint64_t hash) const {
 
 void AffixDictionary::Place(std::size_t index) {
     const Entry& entry = entries_[index];
-    const std::uint64_t hash = HashOf(stemText_.data() + entry.offset, entry.length);
+    const std::uint64_t hash = Spread(HashOf(stemText_.data() + entry.offset, entry.length));
     const std::size_t mask = slots_.size() - 1;
     std::size_t slot = hash & mask;
     while (slots_[slot] != 0)
@@ -518,13 +582,9 @@ bool AffixDictionary::ConditionHolds(const Rule& rule, const Code* kept, std::si
     return true;
 }
 
-bool AffixDictionary::AcceptsByRule(CodeSpan word, bool hidden, bool realOnly) const {
+bool AffixDictionary::AcceptsByRule(CodeSpan word, const std::uint64_t* starts, bool hidden,
+                                    bool realOnly) const {
     const std::size_t n = word.size();
-    // The hash of each start of the word, to go on with the stripped text.
-    std::uint64_t starts[kLongestStem + 1];
-    starts[0] = kFnvStart;
-    for (std::size_t i = 0; i < n; ++i)
-        starts[i + 1] = Fnv(starts[i], word[i]);
     // The stems to look up, gathered first so that the large table is read for all at once
     // rather than one wait for memory after another.
     struct Candidate {
@@ -554,28 +614,37 @@ bool AffixDictionary::AcceptsByRule(CodeSpan word, bool hidden, bool realOnly) c
     std::uint32_t node = 0;
     for (std::size_t appended = 0; appended < n; ++appended) {
         const std::size_t kept = n - appended;
-        for (const std::uint32_t g : appendNodes_[node].groups) {
-            const RuleGroup& group = groups_[g];
+        const Code* keptEnd = word.data() + kept;
+        const AppendNode& at = appendNodes_[node];
+        for (const GroupProbe& probe : std::span(probes_.data() + at.firstProbe, at.probeCount)) {
             // The stem is looked up only if it may be an entry (the quicker question first) and
             // meets the condition of one of the rules.
-            std::uint64_t hash = starts[kept];
-            for (const Code code : group.strip)
-                hash = Fnv(hash, code);
+            const std::uint64_t hash = Spread(starts[kept] * probe.stripScale + probe.stripHash);
             if (!MayHold(hash))
                 continue;
-            std::uint64_t fitting = 0;
-            for (const Rule& rule : group.rules) {
-                if ((fitting & rule.flag) == 0 &&
-                    ConditionHolds(rule, word.data(), kept, group.strip))
+            std::uint64_t fitting = probe.sureFlags;
+            for (const Rule& rule :
+                 std::span(probeRules_.data() + probe.firstRule, probe.ruleCount)) {
+                if ((fitting & rule.flag) != 0 || rule.conditionCount > kept)
+                    continue;
+                const CodeSet* sets = conditions_.data() + rule.firstCondition;
+                const Code* code = keptEnd;
+                std::uint32_t k = 0;
+                for (; k < rule.conditionCount; ++k) {
+                    --code;
+                    if ((sets[k][*code / 64] & (std::uint64_t{1} << (*code % 64))) == 0)
+                        break;
+                }
+                if (k == rule.conditionCount)
                     fitting |= rule.flag;
             }
             if (fitting == 0)
                 continue;
             if (count == kMaxCandidates && lookUp())
                 return true;
-            candidates[count++] = {hash, fitting, g, static_cast<std::uint32_t>(kept)};
+            candidates[count++] = {hash, fitting, probe.group, static_cast<std::uint32_t>(kept)};
         }
-        const auto& children = appendNodes_[node].children;
+        const auto& children = at.children;
         const Code next = word[n - 1 - appended];
         const auto child = std::find_if(children.begin(), children.end(),
                                         [&](const auto& c) { return c.first == next; });
@@ -587,10 +656,15 @@ bool AffixDictionary::AcceptsByRule(CodeSpan word, bool hidden, bool realOnly) c
 }
 
 bool AffixDictionary::Accepts(CodeSpan word, bool hidden) const {
-    if (const Entry* entry = Find(word);
+    std::uint64_t starts[kLongestStem + 1];
+    starts[0] = 0;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        starts[i + 1] = Extend(starts[i], word[i]);
+    if (const Entry* entry =
+            Find(word.data(), word.size(), nullptr, 0, Spread(starts[word.size()]));
         entry != nullptr && (hidden || (entry->flags & kHiddenBit) == 0))
         return true;
-    return AcceptsByRule(word, hidden, false);
+    return AcceptsByRule(word, starts, hidden, false);
 }
 
 // Calls take(group) for each group with a rule that derives a form from the stem of the entry,
@@ -619,6 +693,7 @@ bool AffixDictionary::ForEachDerivedForm(const Entry& entry, Take take) const {
 // form; a dictionary with one is left to Hunspell.
 bool AffixDictionary::OrderIndependent(std::string& reason) const {
     Codes form;
+    std::uint64_t starts[kLongestStem + 1];
     for (const Entry& entry : entries_) {
         if ((entry.flags & kHiddenBit) == 0)
             continue;
@@ -627,8 +702,12 @@ bool AffixDictionary::OrderIndependent(std::string& reason) const {
             form.assign(stem, stem + entry.length - groups_[group].strip.size());
             form.insert(form.end(), groupAppends_[group].begin(), groupAppends_[group].end());
             const Entry* direct = Find(form);
-            return (direct == nullptr || (direct->flags & kHiddenBit) != 0) &&
-                   AcceptsByRule(form, false, true);
+            if (direct != nullptr && (direct->flags & kHiddenBit) == 0)
+                return false;
+            starts[0] = 0;
+            for (std::size_t i = 0; i < form.size(); ++i)
+                starts[i + 1] = Extend(starts[i], form[i]);
+            return AcceptsByRule(form, starts, false, true);
         });
         if (clash) {
             reason = "a form whose answer hangs on the order of the rules";
@@ -657,9 +736,9 @@ void AffixDictionary::BuildFormFilter() {
         std::uint64_t lowered[kLongestStem + 1];
         for (const Entry& entry : entries_) {
             const Code* stem = stemText_.data() + entry.offset;
-            lowered[0] = kFnvStart;
+            lowered[0] = 0;
             for (std::uint32_t i = 0; i < entry.length; ++i)
-                lowered[i + 1] = Fnv(lowered[i], kLowerCodes[stem[i]]);
+                lowered[i + 1] = Extend(lowered[i], kLowerCodes[stem[i]]);
             take(lowered[entry.length]);
             for (std::uint64_t flags = entry.flags & ~kHiddenBit; flags != 0; flags &= flags - 1) {
                 const std::uint64_t flag = flags & (~flags + 1);
@@ -683,7 +762,7 @@ void AffixDictionary::BuildFormFilter() {
                             continue;
                         std::uint64_t hash = lowered[entry.length - strip];
                         for (const Code code : groupAppends_[g])
-                            hash = Fnv(hash, kLowerCodes[code]);
+                            hash = Extend(hash, kLowerCodes[code]);
                         take(hash);
                     }
                 }
@@ -694,13 +773,16 @@ void AffixDictionary::BuildFormFilter() {
     forEachForm([&](std::uint64_t) { ++forms; });
     const std::size_t words = forms * kFilterBitsPerForm / 64 + 1;
     formFilter_.assign(words, 0);
-    forEachForm(
-        [&](std::uint64_t hash) { formFilter_[FilterWord(hash, words)] |= FilterBits(hash); });
+    forEachForm([&](std::uint64_t hash) {
+        const std::uint64_t spread = Spread(hash);
+        formFilter_[FilterWord(spread, words)] |= FilterBits(spread);
+    });
 }
 
 bool AffixDictionary::MayBeForm(std::uint64_t hash) const {
-    const std::uint64_t bits = FilterBits(hash);
-    return (formFilter_[FilterWord(hash, formFilter_.size())] & bits) == bits;
+    const std::uint64_t spread = Spread(hash);
+    const std::uint64_t bits = FilterBits(spread);
+    return (formFilter_[FilterWord(spread, formFilter_.size())] & bits) == bits;
 }
 
 std::optional<bool> AffixDictionary::Check(std::u16string_view word) const {
@@ -711,23 +793,35 @@ std::optional<bool> AffixDictionary::Check(std::u16string_view word) const {
     }
     if (word.empty())
         return false;
-    Code buffer[kLongestStem];
-    const CodeSpan codes(buffer, word.size());
-    std::uint64_t lowered = kFnvStart;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const Code code = CodeOf(word[i]);
-        if (code == 0)
-            return std::nullopt;
-        buffer[i] = code;
-        lowered = Fnv(lowered, kLowerCodes[code]);
+    // Most words asked about are Cyrillic and no form: the filter is asked first, from the codes
+    // in small letters alone.
+    std::uint64_t lowered = 0;
+    for (const char16_t unit : word) {
+        Code small = 0;
+        if (const auto offset = static_cast<std::uint32_t>(unit) - 0x0400U; offset < 0x60U) {
+            small = kCyrillicSmallCodes[offset];
+        } else {
+            const Code code = CodeOf(unit);
+            if (code == 0)
+                return std::nullopt;
+            small = kLowerCodes[code];
+        }
+        lowered = Extend(lowered, small);
     }
     if (!MayBeForm(lowered))
         return false;
-    const auto recode = [&](auto change) {
-        for (std::size_t i = 0; i < word.size(); ++i)
-            buffer[i] = CodeOf(change(i));
+    Code buffer[kLongestStem];
+    const CodeSpan codes(buffer, word.size());
+    std::size_t upper = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        buffer[i] = CodeOf(word[i]);
+        upper += kLowerCodes[buffer[i]] != buffer[i] ? 1 : 0;
+    }
+    const auto lowerFrom = [&](std::size_t start) {
+        for (std::size_t i = start; i < word.size(); ++i)
+            buffer[i] = kLowerCodes[buffer[i]];
     };
-    switch (CapitalsOf(word)) {
+    switch (CapitalsOf(upper, kLowerCodes[buffer[0]] != buffer[0], word.size())) {
     case Capitals::None:
     case Capitals::Mixed:
     case Capitals::MixedInitial:
@@ -736,7 +830,7 @@ std::optional<bool> AffixDictionary::Check(std::u16string_view word) const {
         // As written, then with a capital initial, then in small letters.
         if (Accepts(codes, true))
             return true;
-        recode([&](std::size_t i) { return i == 0 ? word[0] : LowerOf(word[i]); });
+        lowerFrom(1);
         if (Accepts(codes, true))
             return true;
         break;
@@ -746,7 +840,7 @@ std::optional<bool> AffixDictionary::Check(std::u16string_view word) const {
             return true;
         break;
     }
-    recode([&](std::size_t i) { return LowerOf(word[i]); });
+    lowerFrom(0);
     return Accepts(codes, true);
 }
 
@@ -760,11 +854,13 @@ std::size_t AffixDictionary::MemoryBytes() const {
     std::size_t bytes = stemText_.capacity() + entries_.capacity() * sizeof(Entry) +
                         (slots_.capacity() + presence_.capacity() + formFilter_.capacity()) *
                             sizeof(std::uint64_t) +
-                        conditions_.capacity() * sizeof(CodeSet);
+                        conditions_.capacity() * sizeof(CodeSet) +
+                        probes_.capacity() * sizeof(GroupProbe) +
+                        probeRules_.capacity() * sizeof(Rule);
     for (const RuleGroup& group : groups_)
         bytes += sizeof(RuleGroup) + group.rules.capacity() * sizeof(Rule) + group.strip.capacity();
     for (const AppendNode& node : appendNodes_)
-        bytes += sizeof(AppendNode) + node.children.capacity() * 8 + node.groups.capacity() * 4;
+        bytes += sizeof(AppendNode) + node.children.capacity() * 8;
     return bytes;
 }
 

@@ -24,9 +24,17 @@ SFX A   0   ом  [^а]
 SFX B Y 2
 SFX B   ий  ого  [^ц]ий
 SFX B   0   м    .
+
+SFX D Y 3
+SFX D   ка  ек   [рл]ка
+SFX D   0   ик   от
+SFX D   а   ю    о
+
+SFX E Y 1
+SFX E   б   0    б
 )";
 
-constexpr const char* kWords = "11\n"
+constexpr const char* kWords = "19\n"
                                "рука/A\n"
                                "вода/A\n"
                                "кот/A\n"
@@ -37,7 +45,15 @@ constexpr const char* kWords = "11\n"
                                "ВУЗ\n"
                                "МГц/B\n"
                                "ђак/A\n"
-                               "Radar/A\n";
+                               "Radar/A\n"
+                               "норка/D\n"
+                               "щука/D\n"
+                               "крот/D\n"
+                               "я\n"
+                               "ЩУЕК\n"
+                               "ЩУКЮ\n"
+                               "ЩУКАИК\n"
+                               "ЮБ/E\n";
 
 using AffixDictionaryTest = DictionaryFolderTest;
 
@@ -67,6 +83,14 @@ TEST_F(AffixDictionaryTest, AnswersAsHunspellDoes) {
         {u"кото", false},
         {u"ом", false},      // a suffix alone
         {u"котомом", false}, // one suffix only
+        // Conditions beyond the stripped text, and one that the stripped text never meets; the
+        // words in capitals make the forms asked about get past the filter in small letters.
+        {u"норек", true},
+        {u"щуек", false},
+        {u"кротик", true},
+        {u"щукаик", false},
+        {u"щукю", false},
+        {u"ЩУЕК", true},
         // Capitals: a word in small letters in any case but mixed; a name with its capital.
         {u"Рука", true},
         {u"РУКИ", true},
@@ -77,6 +101,14 @@ TEST_F(AffixDictionaryTest, AnswersAsHunspellDoes) {
         {u"москвы", false},
         {u"ЁЛКИ", true},
         {u"Ёлки", true},
+        {u"Я", true}, // one capital letter: a capital initial, not a word in capitals
+        {u"я", true},
+        {u"Ю", false}, // so the form of the hidden Юб does not count
+        {u"ЮБ", true},
+        {u"Юб", false},
+        {u"КРОТИК", true},
+        {u"Кротик", true},
+        {u"кРОТИК", false},
         // Words in capitals: their capitalised forms take suffixes only in capitals.
         {u"НАТО", true},
         {u"Нато", false},

@@ -65,7 +65,18 @@ private:
     // A node of the appended texts read from their last character.
     struct AppendNode {
         std::vector<std::pair<Code, std::uint32_t>> children;
-        std::vector<std::uint32_t> groups;
+        std::uint32_t firstProbe = 0; // the probes_ of the groups that append this text
+        std::uint32_t probeCount = 0;
+    };
+    // A group as a word's check tries it: the stripped text's part of the hash and of the
+    // conditions worked out once, so that a try costs the same whatever the group strips.
+    struct GroupProbe {
+        std::uint64_t stripHash = 0;  // the stripped text's hash, from 0
+        std::uint64_t stripScale = 1; // kHashBase to the power of the stripped text's length
+        std::uint64_t sureFlags = 0;  // the rules whose condition the stripped text alone meets
+        std::uint32_t group = 0;
+        std::uint32_t firstRule = 0; // in probeRules_: the other rules whose condition the
+        std::uint32_t ruleCount = 0; // stripped text meets, with the rest of it to check
     };
 
     static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 63;
@@ -76,12 +87,12 @@ private:
     bool OrderIndependent(std::string& reason) const;
     // Fills formFilter_ from every form the stems and rules make.
     void BuildFormFilter();
-    // Whether a word whose codes in small letters hash (Fnv) to `hash` may be one of the forms;
+    // Whether a word whose codes in small letters hash (Extend) to `hash` may be one of the forms;
     // false only for a word that is surely none of them, in any case.
     bool MayBeForm(std::uint64_t hash) const;
     template <typename Take> bool ForEachDerivedForm(const Entry& entry, Take take) const;
 
-    // The entry of the text followed by the tail, whose hash is given.
+    // The entry of the text followed by the tail, whose hash is given (spread, see Spread).
     const Entry* Find(const Code* text, std::size_t length, const Code* tail,
                       std::size_t tailLength, std::uint64_t hash) const;
     const Entry* Find(CodeSpan text) const;
@@ -92,11 +103,15 @@ private:
     // Whether the stem `kept` followed by `strip` meets the rule's condition.
     bool ConditionHolds(const Rule& rule, const Code* kept, std::size_t keptLength,
                         const Codes& strip) const;
+    // Works out probes_ and probeRules_ from the groups and the appended texts' nodes.
+    void BuildProbes(const std::vector<std::vector<std::uint32_t>>& groupsOfNode);
     // Whether the word (codes) is a stem or a stem with a suffix; `hidden` lets the capitalised
     // forms of all-capital stems count.
     bool Accepts(CodeSpan word, bool hidden) const;
-    // The same, counting only the forms of stems that are (realStems) or are not hidden.
-    bool AcceptsByRule(CodeSpan word, bool hidden, bool realOnly) const;
+    // The same, counting only the forms of stems that are (realStems) or are not hidden;
+    // `starts` holds the hash of each start of the word (see Extend).
+    bool AcceptsByRule(CodeSpan word, const std::uint64_t* starts, bool hidden,
+                       bool realOnly) const;
 
     std::vector<Code> stemText_;
     std::vector<Entry> entries_;
@@ -106,6 +121,8 @@ private:
     std::vector<std::uint64_t> formFilter_;
     std::vector<RuleGroup> groups_;
     std::vector<AppendNode> appendNodes_;
+    std::vector<GroupProbe> probes_; // by node of the appended texts
+    std::vector<Rule> probeRules_;   // with the condition after the stripped text's part
     std::vector<CodeSet> conditions_;
     std::vector<Codes> groupAppends_;          // the text each group appends
     std::array<std::uint8_t, 256> flagBits_{}; // a flag byte's bit + 1, 0 unused
