@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace miravesk {
@@ -183,11 +185,24 @@ int CapitalCount(std::u16string_view word) {
     }));
 }
 
+// A letter whose replacement is only that of its upper (lower) case is not read from lower-case
+// (upper-case) text, unless nothing else reads it. Text is of case class 0 when its first unit
+// is a capital letter, 1 when a small one, 2 otherwise.
+int CaseClassOf(CharKind kind) {
+    return kind == CharKind::UpperLetter ? 0 : kind == CharKind::LowerLetter ? 1 : 2;
+}
+
+bool FitsCaseClass(const Choice& choice, int caseClass) {
+    return choice.caseSource == CaseSource::Text || caseClass == 2 ||
+           (caseClass == 0 && choice.caseSource == CaseSource::Upper) ||
+           (caseClass == 1 && choice.caseSource == CaseSource::Lower);
+}
+
 // One way to read a piece of a word: the replacement word[start, start + length) read as one of
-// the letters choices[first, first + count).
+// the letters choices[0, count).
 struct Edge {
+    const Choice* choices = nullptr;
     std::uint16_t length = 0;
-    std::uint16_t first = 0;
     std::uint16_t count = 0;
     std::uint8_t cost = 0;               // 1 when a longer replacement starts at the same place
     CharKind caseKind = CharKind::Other; // of the replacement, see CaseOfReplacement
@@ -332,20 +347,26 @@ struct ReverseRecoder::Impl {
         std::array<int, 0x80> asciiChildren;
         std::vector<std::pair<char16_t, int>> otherChildren;
         const std::vector<Choice>* choices = nullptr; // of the text that ends here
+        // Those of `choices` that may be read from text whose first unit is of each case (see
+        // CaseClassOf), and how many ways of reading the text each list gives, vanished letters
+        // included.
+        std::array<std::vector<Choice>, 3> fitting;
+        std::array<int, 3> variants{};
         ReadingNode() { asciiChildren.fill(-1); }
     };
     std::vector<ReadingNode> readingTree = std::vector<ReadingNode>(1);
-    // The replacements found at one place of a word, their lengths and readings.
-    std::vector<std::pair<std::size_t, const std::vector<Choice>*>> matches;
+    // The replacements found at one place of a word: their lengths and reading tree nodes.
+    std::vector<std::pair<std::size_t, const ReadingNode*>> matches;
     ReadingMap endingReadings; // the texts of the ending rules, read only at a word's end
-    std::size_t longestEnding = 0;
+    std::vector<std::pair<std::size_t, const std::vector<Choice>*>> endingsOfWord;
     std::vector<bool> replacementUnits = std::vector<bool>(0x10000, false);
     std::vector<std::uint8_t> vanishingLetters; // by preference
     // SpellingCost by the letter before (+1, 0 at the start of a word) and the letter.
     // The last row, all 0, is the least cost after any letter.
     std::array<std::array<std::uint8_t, kLetterCount>, kLetterCount + 2> spellingCosts{};
-    // Whether vanishingLetters[v] may vanish before a letter (+1, 0 at the end of a word).
-    std::vector<std::array<bool, kLetterCount + 1>> mayVanishBefore;
+    // By a letter (+1, 0 at the end of a word): bit v for each vanishingLetters[v] that may
+    // vanish before it.
+    std::array<std::uint64_t, kLetterCount + 1> mayVanishBefore{};
     std::vector<ContextVanishing> contextVanishing;
     // With context rules a reading counts only when this gives the word back.
     std::unique_ptr<Recoder> forward;
@@ -374,8 +395,11 @@ struct ReverseRecoder::Impl {
     std::u16string folded;
     std::vector<CharKind> kinds; // of the units of the word being read
     std::array<char16_t, kSlotCount> letterOfSlot{};
-    std::vector<std::vector<Edge>> edges;
-    std::vector<Choice> choices;
+    // The ways to read the word on from each position: edges[edgesFrom[p], edgesFrom[p] +
+    // edgeCounts[p]).
+    std::vector<Edge> edges;
+    std::vector<std::uint16_t> edgesFrom;
+    std::vector<std::uint16_t> edgeCounts;
     std::vector<int> cheapest;
     std::vector<int> pathCount;
     std::vector<Step> steps;
@@ -387,6 +411,7 @@ struct ReverseRecoder::Impl {
     // the queue is read from the lowest estimate up.
     std::vector<int> queueFirst;
     std::vector<int> queueLast;
+    void GrowQueue(std::size_t estimate);
     std::u16string spelled;
     std::u16string unchecked;
     std::u16string knownReading;
@@ -501,10 +526,12 @@ ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts
                          [static_cast<std::size_t>(letter)] =
                              static_cast<std::uint8_t>(SpellingCost(previous, letter));
     }
-    for (const std::uint8_t vanished : vanishingLetters) {
-        std::array<bool, kLetterCount + 1>& before = mayVanishBefore.emplace_back();
-        for (int next = -1; next < kLetterCount; ++next)
-            before[static_cast<std::size_t>(next + 1)] = MayVanishBefore(vanished, next);
+    static_assert(kLetterCount <= 64);
+    for (std::size_t v = 0; v < vanishingLetters.size(); ++v) {
+        for (int next = -1; next < kLetterCount; ++next) {
+            if (MayVanishBefore(vanishingLetters[v], next))
+                mayVanishBefore[static_cast<std::size_t>(next + 1)] |= std::uint64_t{1} << v;
+        }
     }
     if (!rules.context.empty()) {
         AddContextReadings(rules.context, preference);
@@ -546,6 +573,27 @@ ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts
             node = child;
         }
         readingTree[static_cast<std::size_t>(node)].choices = &list;
+    }
+    for (ReadingNode& node : readingTree) {
+        if (node.choices == nullptr)
+            continue;
+        for (int caseClass = 0; caseClass < 3; ++caseClass) {
+            std::vector<Choice>& fitting = node.fitting[static_cast<std::size_t>(caseClass)];
+            for (const Choice& choice : *node.choices) {
+                if (FitsCaseClass(choice, caseClass))
+                    fitting.push_back(choice);
+            }
+            if (fitting.empty())
+                fitting = *node.choices;
+            int variants = static_cast<int>(fitting.size());
+            for (const Choice& choice : fitting) {
+                if (IsConsonant(choice.letter))
+                    variants += static_cast<int>(vanishingLetters.size());
+                for (const ContextVanishing& vanishing : contextVanishing)
+                    variants += (vanishing.neighbours & LetterBit(choice.letter)) != 0;
+            }
+            node.variants[static_cast<std::size_t>(caseClass)] = variants;
+        }
     }
 }
 
@@ -629,7 +677,6 @@ void ReverseRecoder::Impl::AddContextReadings(const ContextRules& context,
             return endingRank(a) < endingRank(b);
         });
         endingReadings[key] = list;
-        longestEnding = std::max(longestEnding, key.size());
     }
 }
 
@@ -676,35 +723,36 @@ bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
     kinds.resize(n);
     for (std::size_t at = 0; at < n; ++at)
         kinds[at] = KindOfUnit(word[at]);
-    // The lists keep their memory from word to word.
-    if (edges.size() < n)
-        edges.resize(n);
-    for (std::size_t at = 0; at < n; ++at)
-        edges[at].clear();
-    choices.clear();
+    edges.clear();
+    edgesFrom.resize(n);
+    edgeCounts.resize(n);
     cheapest.assign(n + 1, kUnreachable);
     pathCount.assign(n + 1, 0);
     cheapest[n] = 0;
     pathCount[n] = 1;
+    // The ending rules' texts that end the word, each at most once.
+    endingsOfWord.clear();
+    for (const auto& [text, list] : endingReadings) {
+        if (text.size() <= n && std::u16string_view(folded).substr(0, n).ends_with(text))
+            endingsOfWord.emplace_back(n - text.size(), &list);
+    }
     for (std::size_t start = n; start-- > 0;) {
         const CharKind kind = kinds[start];
+        const std::size_t firstEdge = edges.size();
         bool longest = true;
         // An ending rule's text, where it ends the word, is read first: a word ends in -ИЙ or -ЫЙ
         // far more often than in -Ы or -Й.
-        if (n - start <= longestEnding) {
-            const auto found = endingReadings.find(std::u16string_view(folded).substr(start));
-            if (found != endingReadings.end()) {
-                Edge edge;
-                edge.length = static_cast<std::uint16_t>(n - start);
-                edge.first = static_cast<std::uint16_t>(choices.size());
-                edge.count = static_cast<std::uint16_t>(found->second.size());
-                edge.caseKind = CaseOfReplacement(kinds, start, n);
-                choices.insert(choices.end(), found->second.begin(), found->second.end());
-                edges[start].push_back(edge);
-                cheapest[start] = 0;
-                pathCount[start] = std::min<int>(2, edge.count);
-                longest = false;
-            }
+        for (const auto& [endingStart, list] : endingsOfWord) {
+            if (endingStart != start) [[likely]]
+                continue;
+            Edge& edge = edges.emplace_back();
+            edge.choices = list->data();
+            edge.length = static_cast<std::uint16_t>(n - start);
+            edge.count = static_cast<std::uint16_t>(list->size());
+            edge.caseKind = CaseOfReplacement(kinds, start, n);
+            cheapest[start] = 0;
+            pathCount[start] = std::min<int>(2, edge.count);
+            longest = false;
         }
         matches.clear();
         for (std::size_t at = start, node = 0; at < n; ++at) {
@@ -713,47 +761,29 @@ bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
                 break;
             node = static_cast<std::size_t>(child);
             if (readingTree[node].choices != nullptr)
-                matches.emplace_back(at + 1 - start, readingTree[node].choices);
+                matches.emplace_back(at + 1 - start, &readingTree[node]);
         }
         // Longest first.
+        const auto caseClass = static_cast<std::size_t>(CaseClassOf(kind));
         for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
             const std::size_t length = match->first;
-            const std::vector<Choice>& readingsOfText = *match->second;
-            Edge edge;
+            const std::vector<Choice>& fitting = match->second->fitting[caseClass];
+            Edge& edge = edges.emplace_back();
+            edge.choices = fitting.data();
             edge.length = static_cast<std::uint16_t>(length);
-            edge.first = static_cast<std::uint16_t>(choices.size());
+            edge.count = static_cast<std::uint16_t>(fitting.size());
             edge.cost = longest ? 0 : 1;
             edge.caseKind = CaseOfReplacement(kinds, start, start + length);
             longest = false;
-            // A letter whose replacement is only that of its upper (lower) case is not read from
-            // lower-case (upper-case) text, unless nothing else reads it.
-            for (const Choice& choice : readingsOfText) {
-                const bool fits =
-                    choice.caseSource == CaseSource::Text ||
-                    (kind == CharKind::UpperLetter && choice.caseSource == CaseSource::Upper) ||
-                    (kind == CharKind::LowerLetter && choice.caseSource == CaseSource::Lower) ||
-                    (kind != CharKind::UpperLetter && kind != CharKind::LowerLetter);
-                if (fits)
-                    choices.push_back(choice);
-            }
-            if (choices.size() == edge.first)
-                choices.insert(choices.end(), readingsOfText.begin(), readingsOfText.end());
-            edge.count = static_cast<std::uint16_t>(choices.size() - edge.first);
-            edges[start].push_back(edge);
 
             const std::size_t next = start + length;
             if (cheapest[next] != kUnreachable)
                 cheapest[start] = std::min(cheapest[start], edge.cost + cheapest[next]);
-            int variants = edge.count;
-            for (std::uint16_t i = 0; i < edge.count; ++i) {
-                const std::uint8_t letter = choices[edge.first + i].letter;
-                if (IsConsonant(letter))
-                    variants += static_cast<int>(vanishingLetters.size());
-                for (const ContextVanishing& vanishing : contextVanishing)
-                    variants += (vanishing.neighbours & LetterBit(letter)) != 0;
-            }
-            pathCount[start] = std::min(2, pathCount[start] + variants * pathCount[next]);
+            pathCount[start] = std::min(2, pathCount[start] + match->second->variants[caseClass] *
+                                                                  pathCount[next]);
         }
+        edgesFrom[start] = static_cast<std::uint16_t>(firstEdge);
+        edgeCounts[start] = static_cast<std::uint16_t>(edges.size() - firstEdge);
     }
     return cheapest[0] != kUnreachable;
 }
@@ -872,12 +902,13 @@ void ReverseRecoder::Impl::ForEachNextStep(std::size_t position, int previous, T
         spellingCosts[anyLetter ? spellingCosts.size() - 1
                                 : static_cast<std::size_t>(previous + 1)];
     const bool afterConsonant = anyLetter || (previous >= 0 && IsConsonant(previous));
-    for (const Edge& edge : edges[position]) {
+    const Edge* const from = edges.data() + edgesFrom[position];
+    for (const Edge& edge : std::span<const Edge>(from, edgeCounts[position])) {
         const std::size_t next = position + edge.length;
         if (cheapest[next] == kUnreachable)
             continue;
         for (std::uint16_t i = 0; i < edge.count; ++i) {
-            const Choice& choice = choices[edge.first + i];
+            const Choice& choice = edge.choices[i];
             const std::uint8_t letter = choice.letter;
             // The readings of an ending cost the same: the spelling rules tell them apart.
             const int rank = choice.second != kNoLetter ? 0 : i;
@@ -888,13 +919,15 @@ void ReverseRecoder::Impl::ForEachNextStep(std::size_t position, int previous, T
             }
             take(edge, next, letter, kNoLetter, kNoLetter, false, cost);
             const bool consonantAtEnd = next == n && IsConsonant(letter);
-            for (std::size_t v = 0;
-                 (afterConsonant || consonantAtEnd) && v < vanishingLetters.size(); ++v) {
+            const std::uint64_t vanishBefore = afterConsonant ? mayVanishBefore[letter + 1u] : 0;
+            const std::uint64_t vanishAtEnd = consonantAtEnd ? mayVanishBefore[0] : 0;
+            for (std::uint64_t left = vanishBefore | vanishAtEnd; left != 0; left &= left - 1) {
+                const auto v = static_cast<unsigned>(std::countr_zero(left));
                 const std::uint8_t vanished = vanishingLetters[v];
                 const int extra = 1 + static_cast<int>(v);
-                if (afterConsonant && mayVanishBefore[v][letter + 1u])
+                if ((vanishBefore >> v & 1) != 0)
                     take(edge, next, letter, vanished, kNoLetter, false, cost + extra);
-                if (consonantAtEnd && mayVanishBefore[v][0])
+                if ((vanishAtEnd >> v & 1) != 0)
                     take(edge, next, letter, kNoLetter, vanished, false, cost + extra);
             }
             // A letter a context rule leaves out, where that rule's neighbour stands.
@@ -961,6 +994,11 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
                       sure);
 }
 
+void ReverseRecoder::Impl::GrowQueue(std::size_t estimate) {
+    queueFirst.resize(estimate + 1, -1);
+    queueLast.resize(estimate + 1, -1);
+}
+
 bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, bool askDictionary,
                                       bool prune, std::u16string& known, bool& several,
                                       std::u16string& plain, int& readingsBack, bool& sure) {
@@ -973,10 +1011,8 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
     std::size_t queued = 0;
     const auto queue = [&](int estimate, int stepIndex) {
         const auto at = static_cast<std::size_t>(estimate);
-        if (at >= queueFirst.size()) {
-            queueFirst.resize(at + 1, -1);
-            queueLast.resize(at + 1, -1);
-        }
+        if (at >= queueFirst.size()) [[unlikely]]
+            GrowQueue(at);
         if (queueFirst[at] < 0)
             queueFirst[at] = stepIndex;
         else
