@@ -1024,13 +1024,9 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
     int checked = 0;
     int knownCost = -1;
     // Once a known reading is found, a step beyond the margin would end the search when taken:
-    // such steps are not made, only the least of their estimates is kept.
-    int leastBeyond = kUnreachable;
+    // such steps are not made.
     const auto beyondMargin = [&](int estimate) {
-        if (knownCost < 0 || estimate <= knownCost + kAmbiguityMargin)
-            return false;
-        leastBeyond = std::min(leastBeyond, estimate);
-        return true;
+        return knownCost >= 0 && estimate > knownCost + kAmbiguityMargin;
     };
     several = false;
     readingsBack = 0;
@@ -1038,6 +1034,7 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
     unchecked.clear(); // the cheapest reading, whether or not it gives the word back
     int searched = 0;
     bool stopped = false; // before the queue ran out or the number of steps did
+    int lastEstimate = 0; // of the last step taken
     for (; queued > 0 && searched < kMaxSearchSteps; ++searched) {
         while (queueFirst[lowest] < 0)
             ++lowest;
@@ -1047,9 +1044,9 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
         --queued;
         if (knownCost >= 0 && step.cost + cheapest[step.position] > knownCost + kAmbiguityMargin) {
             stopped = true;
-            lowest = std::min(lowest, static_cast<std::size_t>(leastBeyond));
             break;
         }
+        lastEstimate = static_cast<int>(lowest);
         if (step.position == n) {
             Spell(index, capitals, spelled);
             // Where the steps before matched the word so far, the last letters tell.
@@ -1160,43 +1157,35 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
                 queue(estimate, static_cast<int>(steps.size() - 1));
             });
     }
-    // Where the queue ran out of the steps made, the first of those not made would have ended it.
-    const bool leftBeyond = leastBeyond != kUnreachable;
-    if (!stopped && queued == 0 && leftBeyond && searched < kMaxSearchSteps) {
-        stopped = true;
-        lowest = static_cast<std::size_t>(leastBeyond);
-    }
     if (plain.empty())
         plain.swap(unchecked);
     if (hopeless.empty())
         return knownCost >= 0;
-    // Without the steps left out, the search took the same readings in the same order; it ends
-    // the same way unless the steps left out would have used up the number allowed first, or
-    // the reading it falls back on was one of them. Where it stopped, only the steps left out
-    // whose estimates are at most that of the last one taken count; where the queue ran out, all.
-    const bool ranOut = queued == 0 && !leftBeyond;
-    sure = (stopped || ranOut) && readingsBack > 0;
+    // Without the steps left out, the search took the same readings in the same order, and they
+    // alone decide its result; so it ends the same way unless the steps left out would have used
+    // up the number allowed before the last step taken, or the reading it falls back on was one
+    // of them. The queue is read by estimate, so only the steps left out whose estimates are at
+    // most that of the last step taken could have come before it, however the search ended.
+    sure = (stopped || queued == 0) && readingsBack > 0;
     if (sure) {
-        const int last = stopped ? static_cast<int>(lowest) : kUnreachable;
+        const int last = lastEstimate;
         int slack = 0;
         for (const HopelessStep& step : hopeless)
-            slack = std::max(slack, stopped ? last - step.estimate : 0);
+            slack = std::max(slack, last - step.estimate);
+        // Beyond this the steps below are counted whatever their estimates.
         constexpr int kLargestSlack = 16;
-        sure = slack <= kLargestSlack;
-        if (sure) {
-            subtreeSizes.assign((n + 1) * static_cast<std::size_t>(slack + 1), -1);
-            risesListed.assign(n + 1, false);
-            if (risesAfter.size() < n + 1)
-                risesAfter.resize(n + 1);
-            int total = searched;
-            for (const HopelessStep& step : hopeless) {
-                if (step.estimate <= last && total < kMaxSearchSteps)
-                    total +=
-                        StepsBelow(step.position, stopped ? last - step.estimate : kUnreachable,
-                                   kMaxSearchSteps);
-            }
-            sure = total < kMaxSearchSteps;
+        const bool bounded = slack <= kLargestSlack;
+        subtreeSizes.assign((n + 1) * static_cast<std::size_t>(bounded ? slack + 1 : 1), -1);
+        risesListed.assign(n + 1, false);
+        if (risesAfter.size() < n + 1)
+            risesAfter.resize(n + 1);
+        int total = searched;
+        for (const HopelessStep& step : hopeless) {
+            if (step.estimate <= last && total < kMaxSearchSteps)
+                total += StepsBelow(step.position, bounded ? last - step.estimate : kUnreachable,
+                                    kMaxSearchSteps);
         }
+        sure = total < kMaxSearchSteps;
     }
     return knownCost >= 0;
 }

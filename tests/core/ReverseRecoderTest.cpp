@@ -220,7 +220,9 @@ TEST(ReverseRecoderTest, ReadsContextRulesBack) {
 // where no reading gives the word back the cheapest is still taken, though it was left out, and
 // where the readings left out would have used up the steps allowed, the word is read as then.
 TEST(ReverseRecoderTest, LeavingOutHopelessReadingsChangesNoResult) {
-    const WordList russian = {u"ксюшка", u"КСЮШКОЮ", u"электроплавильной", u"четырехэтажный"};
+    const WordList russian = {u"ксюшка",           u"КСЮШКОЮ",          u"электроплавильной",
+                              u"четырехэтажный",   u"эвфемистичностью", u"электроплавильному",
+                              u"предъявительница", u"неэстетичностью"};
     const ContextCase cases[] = {
         // ксюшка: no reading of "x" gives it back.
         {"mvd-310-fr", u"xiouchka", u"сюшка"},
@@ -228,6 +230,11 @@ TEST(ReverseRecoderTest, LeavingOutHopelessReadingsChangesNoResult) {
         // The steps allowed run out before the word the dictionary knows: the plain reading.
         {"wikipedia", u"elektroplavilnoy", u"электроплавилноый"},
         {"mosmetro", u"chetyrekhetazhny", u"четырехетажный"},
+        // The same where the steps left out that use them up cost as much as the last one taken.
+        {"mosmetro", u"evfemistichnostyu", u"евфемистичностю"},
+        {"mosmetro", u"elektroplavilnomu", u"електроплавилному"},
+        {"mosmetro", u"predyavitelnitsa", u"предявителница"},
+        {"mosmetro", u"neestetichnostyu", u"неестетичностю"},
     };
     for (const ContextCase& c : cases) {
         ReverseRecoder recoder(SchemeRecodingRules(c.scheme), {&russian, nullptr});
