@@ -179,12 +179,6 @@ bool IsWrittenInCapitals(std::u16string_view word) {
     return upper >= 2;
 }
 
-int CapitalCount(std::u16string_view word) {
-    return static_cast<int>(std::count_if(word.begin(), word.end(), [](char16_t unit) {
-        return KindOfUnit(unit) == CharKind::UpperLetter;
-    }));
-}
-
 // A letter whose replacement is only that of its upper (lower) case is not read from lower-case
 // (upper-case) text, unless nothing else reads it. Text is of case class 0 when its first unit
 // is a capital letter, 1 when a small one, 2 otherwise.
@@ -383,7 +377,14 @@ struct ReverseRecoder::Impl {
     std::vector<HopelessStep> hopeless;
     // The readings of the word the dictionary was asked about, and its answers, so that a second
     // search does not ask again.
-    std::vector<std::pair<std::u16string, bool>> askedReadings;
+    // All in one buffer: each reading's place in askedUnits and the answer.
+    struct AskedReading {
+        std::size_t start = 0;
+        std::size_t length = 0;
+        bool known = false;
+    };
+    std::vector<AskedReading> askedReadings;
+    std::u16string askedUnits;
     std::vector<int> subtreeSizes; // Search's count of steps below hopeless ones
     // For StepsBelow, by position: each step that may follow there and how much its estimate
     // rises, once listed.
@@ -470,6 +471,9 @@ struct ReverseRecoder::Impl {
     // The reading of a word, valid until the next call.
     WordReading ReadWord(std::u16string_view word);
     Remembered ReadLongWord(std::u16string_view word) const;
+    // Puts the word in capitals in `folded`.
+    void FoldWord(std::u16string_view word);
+    // Builds the lattice of a word whose kinds and folded text are in place.
     bool BuildLattice(std::u16string_view word);
     // Puts the reading of a step of the word of the last BuildLattice in text. capitals: whether
     // the word has two capital letters or more.
@@ -720,9 +724,6 @@ CharKind CaseOfReplacement(const std::vector<CharKind>& kinds, std::size_t start
 
 bool ReverseRecoder::Impl::BuildLattice(std::u16string_view word) {
     const std::size_t n = word.size();
-    kinds.resize(n);
-    for (std::size_t at = 0; at < n; ++at)
-        kinds[at] = KindOfUnit(word[at]);
     edges.clear();
     edgesFrom.resize(n);
     edgeCounts.resize(n);
@@ -883,14 +884,16 @@ const std::u16string* ReverseRecoder::Impl::ForwardTextInCapitals(int previous, 
 
 bool ReverseRecoder::Impl::KnowsReading(const std::u16string& reading, bool remember) {
     if (!remember) {
-        for (const auto& [asked, answer] : askedReadings) {
-            if (asked == reading)
-                return answer;
+        for (const AskedReading& asked : askedReadings) {
+            if (std::u16string_view(askedUnits).substr(asked.start, asked.length) == reading)
+                return asked.known;
         }
     }
     const bool answer = dictionaries.russian->Knows(reading);
-    if (remember)
-        askedReadings.emplace_back(reading, answer);
+    if (remember) {
+        askedReadings.push_back({askedUnits.size(), reading.size(), answer});
+        askedUnits += reading;
+    }
     return answer;
 }
 
@@ -985,6 +988,7 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
                                   std::u16string& known, bool& several, std::u16string& plain,
                                   int& readingsBack) {
     askedReadings.clear();
+    askedUnits.clear();
     bool sure = true;
     const bool found = SearchOnce(word, capitals, askDictionary, matcher != nullptr, known, several,
                                   plain, readingsBack, sure);
@@ -1223,6 +1227,24 @@ Remembered ReverseRecoder::Impl::ReadLongWord(std::u16string_view word) const {
     return {std::move(text), false};
 }
 
+void ReverseRecoder::Impl::FoldWord(std::u16string_view word) {
+    // ASCII and а-я as they come, the rest (from the first other unit on) as AppendUpperCased
+    // does it.
+    folded.resize(word.size());
+    for (std::size_t at = 0; at < word.size(); ++at) {
+        const char16_t unit = word[at];
+        if (unit < 0x80) {
+            folded[at] = unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - 0x20) : unit;
+        } else if (unit >= 0x0430 && unit <= 0x044F) {
+            folded[at] = static_cast<char16_t>(unit - 0x20);
+        } else {
+            folded.resize(at);
+            AppendUpperCased(word.substr(at), folded);
+            return;
+        }
+    }
+}
+
 WordReading ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
     if (word.size() > kLongestCheckedWord) {
         longWord = ReadLongWord(word);
@@ -1236,15 +1258,20 @@ WordReading ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
     std::u16string_view text = word;
     std::u16string_view trailing;
     bool guessedWord = false;
-    folded.clear();
-    AppendUpperCased(word, folded);
-    const bool capitals = CapitalCount(word) >= 2;
+    FoldWord(word);
+    kinds.resize(word.size());
+    int capitalCount = 0;
+    for (std::size_t at = 0; at < word.size(); ++at) {
+        kinds[at] = KindOfUnit(word[at]);
+        capitalCount += kinds[at] == CharKind::UpperLetter;
+    }
+    const bool capitals = capitalCount >= 2;
 
     // The word without what trails its last letter or digit (a closing quotation mark may also be
     // a replacement), tried when the whole word reads as no Russian word.
     std::size_t core = word.size();
     while (core > 0) {
-        const CharKind kind = KindOfUnit(word[core - 1]);
+        const CharKind kind = kinds[core - 1];
         if (IsLetterKind(kind) || kind == CharKind::Digit || kind == CharKind::Mark)
             break;
         --core;
@@ -1295,8 +1322,7 @@ WordReading ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
             guessedWord = several;
         } else if (hasRussian && core > 0 && core < word.size()) {
             const std::u16string_view front = word.substr(0, core);
-            folded.clear();
-            AppendUpperCased(front, folded);
+            FoldWord(front);
             int frontReadings = 0;
             found = folded.size() == front.size() && BuildLattice(front) &&
                     Search(front, capitals, pathCount[0] > 1 || *english, knownReading, several,
