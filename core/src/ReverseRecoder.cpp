@@ -1090,33 +1090,34 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
                 ? step.before
                 : (step.parent > 0 ? steps[static_cast<std::size_t>(step.parent)].letter : -1);
         const bool tellsForward = prune && index != 0 && step.forwardKnown;
-        // Fills in a step just made (as Step{}), in place.
-        const auto fillStep = [&](Step& added, const Edge& edge, std::size_t next,
-                                  std::uint8_t letter, std::uint8_t before, std::uint8_t after,
-                                  bool ending, int cost) {
-            added.parent = index;
-            added.position = static_cast<std::uint16_t>(next);
-            added.letters = static_cast<std::uint16_t>(step.letters + 1 + (before != kNoLetter) +
-                                                       (after != kNoLetter));
-            added.letter = letter;
-            added.before = before;
-            added.after = after;
-            added.ending = ending;
-            added.caseKind = edge.caseKind;
-            added.lowerSoFar = step.lowerSoFar || edge.caseKind == CharKind::LowerLetter;
-            added.forwardKnown = index == 0;
-            added.cost = step.cost + cost;
+        // A step that follows this one, built whole rather than field by field.
+        const auto makeStep = [&](const Edge& edge, std::size_t next, std::uint8_t letter,
+                                  std::uint8_t before, std::uint8_t after, bool ending, int cost) {
+            return Step{
+                .parent = index,
+                .position = static_cast<std::uint16_t>(next),
+                .letters = static_cast<std::uint16_t>(step.letters + 1 + (before != kNoLetter) +
+                                                      (after != kNoLetter)),
+                .letter = letter,
+                .before = before,
+                .after = after,
+                .ending = ending,
+                .caseKind = edge.caseKind,
+                .lowerSoFar = step.lowerSoFar || edge.caseKind == CharKind::LowerLetter,
+                .forwardKnown = index == 0,
+                .cost = step.cost + cost,
+            };
         };
         if (!tellsForward) {
             ForEachNextStep(step.position, index != 0 ? step.letter : -1,
                             [&](const Edge& edge, std::size_t next, std::uint8_t letter,
                                 std::uint8_t before, std::uint8_t after, bool ending, int cost) {
-                                if (beyondMargin(step.cost + cost + cheapest[next]))
+                                const int estimate = step.cost + cost + cheapest[next];
+                                if (beyondMargin(estimate))
                                     return;
-                                Step& added = steps.emplace_back();
-                                fillStep(added, edge, next, letter, before, after, ending, cost);
-                                queue(added.cost + cheapest[next],
-                                      static_cast<int>(steps.size() - 1));
+                                steps.push_back(
+                                    makeStep(edge, next, letter, before, after, ending, cost));
+                                queue(estimate, static_cast<int>(steps.size() - 1));
                             });
             continue;
         }
@@ -1124,8 +1125,7 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
             step.position, step.letter,
             [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
                 std::uint8_t after, bool ending, int cost) {
-                Step added;
-                fillStep(added, edge, next, letter, before, after, ending, cost);
+                Step added = makeStep(edge, next, letter, before, after, ending, cost);
                 added.forwardKnown = true;
                 const int estimate = added.cost + cheapest[next];
                 // The texts of step.letter and of `before` no longer hang on what comes after
