@@ -374,6 +374,8 @@ struct ReverseRecoder::Impl {
     // end of a word), -1 where that hangs on the letter's case.
     std::array<std::array<std::int16_t, kLetterCount + 1>, kLetterCount> textAfter{};
     std::array<std::array<std::int16_t, kLetterCount + 1>, kLetterCount> textBefore{};
+    // Indexes into textsInCapitals of the endings, by their two letters; -1 where none.
+    std::array<std::array<std::int16_t, kLetterCount>, kLetterCount> endingText{};
     std::vector<HopelessStep> hopeless;
     // The readings of the word the dictionary was asked about, and its answers, so that a second
     // search does not ask again.
@@ -448,6 +450,17 @@ struct ReverseRecoder::Impl {
     bool SearchOnce(std::u16string_view word, bool capitals, bool askDictionary, bool prune,
                     std::u16string& known, bool& several, std::u16string& plain, int& readingsBack,
                     bool& sure);
+
+    // Whether the word in capitals has `text` at `at`; the texts are a few units long.
+    bool FoldedHas(std::size_t at, const std::u16string& text) const {
+        if (at + text.size() > folded.size())
+            return false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (folded[at + i] != text[i])
+                return false;
+        }
+        return true;
+    }
 
     // The node of the reading tree after `node` and `unit`; -1 when there is none.
     int ReadingChild(int node, char16_t unit) const {
@@ -558,6 +571,9 @@ ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts
                     static_cast<std::int16_t>(ruled ? matcher->AfterIndex(letter, neighbour) : -1);
                 const int before = ruled ? matcher->BeforeIndex(letter, neighbour) : -1;
                 textBefore[at][by] = static_cast<std::int16_t>(before >= 0 ? before : slotText);
+                if (neighbour < kLetterCount)
+                    endingText[at][by] =
+                        static_cast<std::int16_t>(matcher->EndingIndex(letter, neighbour));
             }
         }
     }
@@ -831,7 +847,7 @@ std::optional<bool> ReverseRecoder::Impl::EndGivesTheWordBack(const Step& step) 
                 ? parent.before
                 : (parent.parent > 0 ? steps[static_cast<std::size_t>(parent.parent)].letter : -1);
         if (step.before == kNoLetter && step.after == kNoLetter &&
-            matcher->EndingIndex(parent.letter, step.letter) >= 0) {
+            endingText[parent.letter][step.letter] >= 0) {
             previous = beforeParent;
             add(parent.letter);
         } else if (step.before != kNoLetter && step.after != kNoLetter) {
@@ -846,13 +862,14 @@ std::optional<bool> ReverseRecoder::Impl::EndGivesTheWordBack(const Step& step) 
     add(step.letter);
     add(step.after);
     // An ending is read so only after the first letter of a word.
-    const int ending = count >= 2 && step.letters >= 3
-                           ? matcher->EndingIndex(tail[static_cast<std::size_t>(count - 2)],
-                                                  tail[static_cast<std::size_t>(count - 1)])
-                           : -1;
+    const int ending =
+        count >= 2 && step.letters >= 3
+            ? endingText[static_cast<std::size_t>(tail[static_cast<std::size_t>(count - 2)])]
+                        [static_cast<std::size_t>(tail[static_cast<std::size_t>(count - 1)])]
+            : -1;
     std::size_t length = step.forwardLength;
     const auto agrees = [&](const std::u16string& text) {
-        if (length + text.size() > folded.size() || folded.compare(length, text.size(), text) != 0)
+        if (!FoldedHas(length, text))
             return false;
         length += text.size();
         return true;
@@ -1125,30 +1142,27 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
             step.position, step.letter,
             [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
                 std::uint8_t after, bool ending, int cost) {
-                Step added = makeStep(edge, next, letter, before, after, ending, cost);
-                added.forwardKnown = true;
-                const int estimate = added.cost + cheapest[next];
+                const int estimate = step.cost + cost + cheapest[next];
                 // The texts of step.letter and of `before` no longer hang on what comes after
                 // them, unless an ending may take them in.
                 const bool last = next == n;
                 const bool letterFollows = !last || before != kNoLetter || after != kNoLetter ||
-                                           matcher->EndingIndex(step.letter, letter) < 0;
+                                           endingText[step.letter][letter] < 0;
                 std::size_t length = step.forwardLength;
+                bool told = true;
                 bool agrees = true;
                 const auto follow = [&](int previous, int middle, int following) {
                     const std::u16string* text = ForwardTextInCapitals(previous, middle, following);
                     if (text == nullptr) {
-                        added.forwardKnown = false;
+                        told = false;
                         return;
                     }
-                    agrees = length + text->size() <= folded.size() &&
-                             folded.compare(length, text->size(), *text) == 0;
+                    agrees = FoldedHas(length, *text);
                     length += text->size();
                 };
                 if (letterFollows)
                     follow(letterBefore, step.letter, before != kNoLetter ? before : letter);
-                if (agrees && added.forwardKnown && before != kNoLetter &&
-                    (!last || after != kNoLetter))
+                if (agrees && told && before != kNoLetter && (!last || after != kNoLetter))
                     follow(step.letter, before, letter);
                 if (!agrees) {
                     hopeless.push_back({static_cast<std::uint16_t>(next), estimate});
@@ -1156,8 +1170,10 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
                 }
                 if (beyondMargin(estimate))
                     return;
+                Step& added =
+                    steps.emplace_back(makeStep(edge, next, letter, before, after, ending, cost));
+                added.forwardKnown = told;
                 added.forwardLength = static_cast<std::uint16_t>(length);
-                steps.push_back(added);
                 queue(estimate, static_cast<int>(steps.size() - 1));
             });
     }
