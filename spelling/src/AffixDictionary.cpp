@@ -95,6 +95,9 @@ constexpr std::size_t PresenceBit(std::uint64_t hash) {
     return (hash >> 24) & (kPresenceBits - 1);
 }
 
+// No group: a stem as it stands.
+constexpr std::uint32_t kNoGroup = 0xFFFFFFFF;
+
 // The stems of one word that are looked up at once.
 constexpr std::size_t kMaxCandidates = 32;
 
@@ -216,10 +219,11 @@ AffixDictionary::FromText(std::string_view aff, std::string_view dic, std::strin
     if (!affText || !dicText)
         why = "not UTF-8";
     else if (dictionary->ReadAffixes(WithoutByteOrderMark(*affText), why) &&
-             dictionary->ReadStems(WithoutByteOrderMark(*dicText), why) &&
-             dictionary->OrderIndependent(why)) {
+             dictionary->ReadStems(WithoutByteOrderMark(*dicText), why)) {
+        // The filter first: the check of the rules' order asks the dictionary, probes and all.
         dictionary->BuildFormFilter();
-        return dictionary;
+        if (dictionary->OrderIndependent(why))
+            return dictionary;
     }
     if (reason != nullptr)
         *reason = why;
@@ -611,14 +615,33 @@ bool AffixDictionary::AcceptsByRule(CodeSpan word, const std::uint64_t* starts, 
         count = 0;
         return false;
     };
-    std::uint32_t node = 0;
-    for (std::size_t appended = 0; appended < n; ++appended) {
-        const std::size_t kept = n - appended;
+    // The nodes of the appended texts the word ends in, longest last.
+    std::uint32_t path[kLongestStem];
+    std::size_t depth = 0;
+    for (std::uint32_t node = 0;;) {
+        path[depth++] = node;
+        if (depth == n)
+            break;
+        const auto& children = appendNodes_[node].children;
+        const Code next = word[n - depth];
+        const auto child = std::find_if(children.begin(), children.end(),
+                                        [&](const auto& c) { return c.first == next; });
+        if (child == children.end())
+            break;
+        node = child->second;
+    }
+    while (depth != 0) {
+        --depth;
+        const std::size_t kept = n - depth;
         const Code* keptEnd = word.data() + kept;
-        const AppendNode& at = appendNodes_[node];
+        const std::size_t lastWord = keptEnd[-1] / 64;
+        const std::uint64_t lastBit = std::uint64_t{1} << (keptEnd[-1] % 64);
+        const AppendNode& at = appendNodes_[path[depth]];
         for (const GroupProbe& probe : std::span(probes_.data() + at.firstProbe, at.probeCount)) {
-            // The stem is looked up only if it may be an entry (the quicker question first) and
+            // The stem is looked up only if it may be an entry (the quicker questions first) and
             // meets the condition of one of the rules.
+            if ((probe.before[lastWord] & lastBit) == 0)
+                continue;
             const std::uint64_t hash = Spread(starts[kept] * probe.stripScale + probe.stripHash);
             if (!MayHold(hash))
                 continue;
@@ -644,15 +667,10 @@ bool AffixDictionary::AcceptsByRule(CodeSpan word, const std::uint64_t* starts, 
                 return true;
             candidates[count++] = {hash, fitting, probe.group, static_cast<std::uint32_t>(kept)};
         }
-        const auto& children = at.children;
-        const Code next = word[n - 1 - appended];
-        const auto child = std::find_if(children.begin(), children.end(),
-                                        [&](const auto& c) { return c.first == next; });
-        if (child == children.end())
-            break;
-        node = child->second;
+        if (count != 0 && lookUp())
+            return true;
     }
-    return lookUp();
+    return false;
 }
 
 bool AffixDictionary::Accepts(CodeSpan word, bool hidden) const {
@@ -739,7 +757,7 @@ void AffixDictionary::BuildFormFilter() {
             lowered[0] = 0;
             for (std::uint32_t i = 0; i < entry.length; ++i)
                 lowered[i + 1] = Extend(lowered[i], kLowerCodes[stem[i]]);
-            take(lowered[entry.length]);
+            take(lowered[entry.length], kNoGroup, Code{0});
             for (std::uint64_t flags = entry.flags & ~kHiddenBit; flags != 0; flags &= flags - 1) {
                 const std::uint64_t flag = flags & (~flags + 1);
                 const std::size_t row =
@@ -763,20 +781,25 @@ void AffixDictionary::BuildFormFilter() {
                         std::uint64_t hash = lowered[entry.length - strip];
                         for (const Code code : groupAppends_[g])
                             hash = Extend(hash, kLowerCodes[code]);
-                        take(hash);
+                        take(hash, g, stem[entry.length - strip - 1]);
                     }
                 }
             }
         }
     };
     std::size_t forms = 0;
-    forEachForm([&](std::uint64_t) { ++forms; });
+    forEachForm([&](std::uint64_t, std::uint32_t, Code) { ++forms; });
     const std::size_t words = forms * kFilterBitsPerForm / 64 + 1;
     formFilter_.assign(words, 0);
-    forEachForm([&](std::uint64_t hash) {
+    std::vector<CodeSet> before(groups_.size(), CodeSet{});
+    forEachForm([&](std::uint64_t hash, std::uint32_t group, Code last) {
         const std::uint64_t spread = Spread(hash);
         formFilter_[FilterWord(spread, words)] |= FilterBits(spread);
+        if (group != kNoGroup)
+            before[group][last / 64] |= std::uint64_t{1} << (last % 64);
     });
+    for (GroupProbe& probe : probes_)
+        probe.before = before[probe.group];
 }
 
 bool AffixDictionary::MayBeForm(std::uint64_t hash) const {

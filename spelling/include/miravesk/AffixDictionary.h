@@ -77,6 +77,7 @@ private:
         std::uint32_t group = 0;
         std::uint32_t firstRule = 0; // in probeRules_: the other rules whose condition the
         std::uint32_t ruleCount = 0; // stripped text meets, with the rest of it to check
+        CodeSet before{}; // the letters before the stripped text in the stems the group fits
     };
 
     static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 63;
@@ -85,7 +86,8 @@ private:
     bool ReadAffixes(std::u16string_view aff, std::string& reason);
     bool ReadStems(std::u16string_view dic, std::string& reason);
     bool OrderIndependent(std::string& reason) const;
-    // Fills formFilter_ from every form the stems and rules make.
+    // Fills formFilter_, and the letters before the stripped text of the probes, from every form
+    // the stems and rules make.
     void BuildFormFilter();
     // Whether a word whose codes in small letters hash (Extend) to `hash` may be one of the forms;
     // false only for a word that is surely none of them, in any case.
