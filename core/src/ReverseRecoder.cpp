@@ -16,6 +16,14 @@
 #include <span>
 #include <unordered_map>
 
+// The search's few small helpers are called for every step it makes: inlined, whatever the
+// compiler would judge of the size of the search around them.
+#if defined(__GNUC__) || defined(__clang__)
+#define MIRAVESK_HOT_INLINE __attribute__((always_inline))
+#else
+#define MIRAVESK_HOT_INLINE
+#endif
+
 namespace miravesk {
 namespace {
 
@@ -441,7 +449,13 @@ struct ReverseRecoder::Impl {
     // With kAnyLetter as `previous`, every step that may follow some letter there, each at the
     // least cost it may have.
     template <bool kAnyPrevious = false, typename Take>
-    void ForEachNextStep(std::size_t position, int previous, Take take);
+    void ForEachNextStep(std::size_t position, int previous, Take take) {
+        ForEachNextStepInlined<kAnyPrevious>(position, previous, take);
+    }
+    // The same, inlined where the search makes most of its steps.
+    template <bool kAnyPrevious = false, typename Take>
+    MIRAVESK_HOT_INLINE inline void ForEachNextStepInlined(std::size_t position, int previous,
+                                                           Take take);
     // At least as many as the steps below one at `position` whose estimates exceed its own by at
     // most `slack` (kUnreachable: any), itself included, whatever its letter; at most `limit`.
     int StepsBelow(std::size_t position, int slack, int limit);
@@ -915,7 +929,7 @@ bool ReverseRecoder::Impl::KnowsReading(const std::u16string& reading, bool reme
 }
 
 template <bool kAnyPrevious, typename Take>
-void ReverseRecoder::Impl::ForEachNextStep(std::size_t position, int previous, Take take) {
+void ReverseRecoder::Impl::ForEachNextStepInlined(std::size_t position, int previous, Take take) {
     const std::size_t n = cheapest.size() - 1;
     constexpr bool anyLetter = kAnyPrevious;
     const auto& costsAfterPrevious =
@@ -1030,7 +1044,7 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
     std::fill(queueFirst.begin(), queueFirst.end(), -1);
     std::size_t lowest = static_cast<std::size_t>(cheapest[0]);
     std::size_t queued = 0;
-    const auto queue = [&](int estimate, int stepIndex) {
+    const auto queue = [&](int estimate, int stepIndex) MIRAVESK_HOT_INLINE {
         const auto at = static_cast<std::size_t>(estimate);
         if (at >= queueFirst.size()) [[unlikely]]
             GrowQueue(at);
@@ -1046,7 +1060,7 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
     int knownCost = -1;
     // Once a known reading is found, a step beyond the margin would end the search when taken:
     // such steps are not made.
-    const auto beyondMargin = [&](int estimate) {
+    const auto beyondMargin = [&](int estimate) MIRAVESK_HOT_INLINE {
         return knownCost >= 0 && estimate > knownCost + kAmbiguityMargin;
     };
     several = false;
@@ -1101,15 +1115,11 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
             }
             continue;
         }
-        // The letter before step.letter, whose forward text is known once the next one is.
-        const int letterBefore =
-            step.before != kNoLetter
-                ? step.before
-                : (step.parent > 0 ? steps[static_cast<std::size_t>(step.parent)].letter : -1);
         const bool tellsForward = prune && index != 0 && step.forwardKnown;
         // A step that follows this one, built whole rather than field by field.
         const auto makeStep = [&](const Edge& edge, std::size_t next, std::uint8_t letter,
-                                  std::uint8_t before, std::uint8_t after, bool ending, int cost) {
+                                  std::uint8_t before, std::uint8_t after, bool ending,
+                                  int cost) MIRAVESK_HOT_INLINE {
             return Step{
                 .parent = index,
                 .position = static_cast<std::uint16_t>(next),
@@ -1126,18 +1136,23 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
             };
         };
         if (!tellsForward) {
-            ForEachNextStep(step.position, index != 0 ? step.letter : -1,
-                            [&](const Edge& edge, std::size_t next, std::uint8_t letter,
-                                std::uint8_t before, std::uint8_t after, bool ending, int cost) {
-                                const int estimate = step.cost + cost + cheapest[next];
-                                if (beyondMargin(estimate))
-                                    return;
-                                steps.push_back(
-                                    makeStep(edge, next, letter, before, after, ending, cost));
-                                queue(estimate, static_cast<int>(steps.size() - 1));
-                            });
+            ForEachNextStepInlined(
+                step.position, index != 0 ? step.letter : -1,
+                [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
+                    std::uint8_t after, bool ending, int cost) MIRAVESK_HOT_INLINE {
+                    const int estimate = step.cost + cost + cheapest[next];
+                    if (beyondMargin(estimate))
+                        return;
+                    steps.push_back(makeStep(edge, next, letter, before, after, ending, cost));
+                    queue(estimate, static_cast<int>(steps.size() - 1));
+                });
             continue;
         }
+        // The letter before step.letter, whose forward text is known once the next one is.
+        const int letterBefore =
+            step.before != kNoLetter
+                ? step.before
+                : (step.parent > 0 ? steps[static_cast<std::size_t>(step.parent)].letter : -1);
         ForEachNextStep(
             step.position, step.letter,
             [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
