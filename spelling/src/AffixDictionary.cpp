@@ -833,6 +833,11 @@ std::optional<bool> AffixDictionary::Check(std::u16string_view word) const {
     }
     if (!MayBeForm(lowered))
         return false;
+    return CheckCapitals(word);
+}
+
+// Apart from Check, which mostly ends at the filter and so stays a short call.
+bool AffixDictionary::CheckCapitals(std::u16string_view word) const {
     Code buffer[kLongestStem];
     const CodeSpan codes(buffer, word.size());
     std::size_t upper = 0;

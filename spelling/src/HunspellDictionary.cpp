@@ -93,4 +93,17 @@ bool HunspellDictionary::Knows(std::u16string_view word) const {
     return hunspell_->spell(bytes);
 }
 
+HunspellOnFirstNeed::HunspellOnFirstNeed(std::string language, std::string folder)
+    : language_(std::move(language)), folder_(std::move(folder)) {}
+
+HunspellOnFirstNeed::~HunspellOnFirstNeed() = default;
+
+bool HunspellOnFirstNeed::Knows(std::u16string_view word) const {
+    if (!tried_) {
+        hunspell_ = HunspellDictionary::Load(language_, {folder_});
+        tried_ = true;
+    }
+    return hunspell_ != nullptr && hunspell_->Knows(word);
+}
+
 } // namespace miravesk

@@ -12,26 +12,18 @@ class CheckedDictionary final : public SpellingDictionary {
 public:
     CheckedDictionary(std::unique_ptr<AffixDictionary> checker, std::string language,
                       std::string folder)
-        : checker_(std::move(checker)), language_(std::move(language)), folder_(std::move(folder)) {
-    }
+        : checker_(std::move(checker)), hunspell_(std::move(language), std::move(folder)) {}
 
     bool Knows(std::u16string_view word) const override {
         if (const std::optional<bool> answer = checker_->Check(word))
             return *answer;
-        if (!hunspellTried_) {
-            hunspell_ = HunspellDictionary::Load(language_, {folder_});
-            hunspellTried_ = true;
-        }
-        return hunspell_ != nullptr && hunspell_->Knows(word);
+        return hunspell_.Knows(word);
     }
 
 private:
     std::unique_ptr<AffixDictionary> checker_;
-    std::string language_;
-    std::string folder_;
-    // Loading Hunspell changes nothing that a caller can see.
-    mutable std::unique_ptr<HunspellDictionary> hunspell_;
-    mutable bool hunspellTried_ = false;
+    // Apart, so that asking the checker stays a short call.
+    HunspellOnFirstNeed hunspell_;
 };
 
 } // namespace

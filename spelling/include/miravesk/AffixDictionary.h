@@ -105,6 +105,8 @@ private:
     // Whether the stem `kept` followed by `strip` meets the rule's condition.
     bool ConditionHolds(const Rule& rule, const Code* kept, std::size_t keptLength,
                         const Codes& strip) const;
+    // Check's answer for a word of letters that may be a form, in whatever case it is written.
+    bool CheckCapitals(std::u16string_view word) const;
     // Works out probes_ and probeRules_ from the groups and the appended texts' nodes.
     void BuildProbes(const std::vector<std::vector<std::uint32_t>>& groupsOfNode);
     // Whether the word (codes) is a stem or a stem with a suffix; `hidden` lets the capitalised

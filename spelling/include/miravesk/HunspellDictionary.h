@@ -35,4 +35,21 @@ private:
     bool utf8_ = true; // else ISO 8859-1, the other encoding our dictionaries come in
 };
 
+// A language's Hunspell dictionary in one folder, loaded when it is first asked about a word; one
+// that cannot be loaded knows no word.
+class HunspellOnFirstNeed {
+public:
+    HunspellOnFirstNeed(std::string language, std::string folder);
+    ~HunspellOnFirstNeed();
+
+    bool Knows(std::u16string_view word) const;
+
+private:
+    std::string language_;
+    std::string folder_;
+    // Loading changes nothing that a caller can see.
+    mutable std::unique_ptr<HunspellDictionary> hunspell_;
+    mutable bool tried_ = false;
+};
+
 } // namespace miravesk
