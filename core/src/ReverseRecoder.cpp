@@ -362,6 +362,7 @@ struct ReverseRecoder::Impl {
     ReadingMap endingReadings; // the texts of the ending rules, read only at a word's end
     std::vector<std::pair<std::size_t, const std::vector<Choice>*>> endingsOfWord;
     std::vector<bool> replacementUnits = std::vector<bool>(0x10000, false);
+    std::array<CharKind, 0x80> asciiKinds{};
     std::vector<std::uint8_t> vanishingLetters; // by preference
     // SpellingCost by the letter before (+1, 0 at the start of a word) and the letter.
     // The last row, all 0, is the least cost after any letter.
@@ -488,8 +489,13 @@ struct ReverseRecoder::Impl {
         return -1;
     }
 
+    // KindOfUnit, ASCII from a table.
+    CharKind UnitKind(char16_t unit) const {
+        return unit < asciiKinds.size() ? asciiKinds[unit] : KindOfUnit(unit);
+    }
+
     bool IsWordUnit(char16_t unit) const {
-        const CharKind kind = KindOfUnit(unit);
+        const CharKind kind = UnitKind(unit);
         return IsLetterKind(kind) || kind == CharKind::Mark || kind == CharKind::Digit ||
                replacementUnits[unit];
     }
@@ -518,6 +524,8 @@ ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts
     const RuleTable& table = rules.table;
     for (SlotIndex slot = 0; slot < kSlotCount; ++slot)
         letterOfSlot[static_cast<std::size_t>(slot)] = UnicodeLetterOfSlot(slot);
+    for (char16_t unit = 0; unit < asciiKinds.size(); ++unit)
+        asciiKinds[unit] = KindOfUnit(unit);
     std::array<int, kLetterCount> preference{};
     for (int rank = 0; rank < kLetterCount; ++rank)
         preference[kLettersByPreference[static_cast<std::size_t>(rank)]] = rank;
@@ -941,8 +949,10 @@ void ReverseRecoder::Impl::ForEachNextStepInlined(std::size_t position, int prev
         const std::size_t next = position + edge.length;
         if (cheapest[next] == kUnreachable)
             continue;
-        for (std::uint16_t i = 0; i < edge.count; ++i) {
-            const Choice& choice = edge.choices[i];
+        const Choice* const choicesEnd = edge.choices + edge.count;
+        for (const Choice* reading = edge.choices; reading != choicesEnd; ++reading) {
+            const Choice& choice = *reading;
+            const auto i = static_cast<int>(reading - edge.choices);
             const std::uint8_t letter = choice.letter;
             // The readings of an ending cost the same: the spelling rules tell them apart.
             const int rank = choice.second != kNoLetter ? 0 : i;
@@ -1059,10 +1069,10 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
     int checked = 0;
     int knownCost = -1;
     // Once a known reading is found, a step beyond the margin would end the search when taken:
-    // such steps are not made.
-    const auto beyondMargin = [&](int estimate) MIRAVESK_HOT_INLINE {
-        return knownCost >= 0 && estimate > knownCost + kAmbiguityMargin;
-    };
+    // such steps are not made. The largest estimate within it, kUnreachable before.
+    int marginEnd = kUnreachable;
+    const auto beyondMargin = [&](int estimate)
+                                  MIRAVESK_HOT_INLINE { return estimate > marginEnd; };
     several = false;
     readingsBack = 0;
     plain.clear();
@@ -1077,7 +1087,7 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
         const Step step = steps[static_cast<std::size_t>(index)];
         queueFirst[lowest] = step.nextQueued;
         --queued;
-        if (knownCost >= 0 && step.cost + cheapest[step.position] > knownCost + kAmbiguityMargin) {
+        if (beyondMargin(step.cost + cheapest[step.position])) {
             stopped = true;
             break;
         }
@@ -1107,6 +1117,7 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
                 }
                 known = spelled;
                 knownCost = step.cost;
+                marginEnd = knownCost + kAmbiguityMargin;
                 checked = kMaxCheckedReadings - kMaxCheckedAfterKnown - 1;
             }
             if (++checked >= kMaxCheckedReadings) {
@@ -1293,7 +1304,7 @@ WordReading ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
     kinds.resize(word.size());
     int capitalCount = 0;
     for (std::size_t at = 0; at < word.size(); ++at) {
-        kinds[at] = KindOfUnit(word[at]);
+        kinds[at] = UnitKind(word[at]);
         capitalCount += kinds[at] == CharKind::UpperLetter;
     }
     const bool capitals = capitalCount >= 2;
@@ -1375,7 +1386,7 @@ WordReading ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
 void ReverseRecoder::Impl::ReadLine(std::u16string_view line, std::u16string& out,
                                     std::vector<GuessedWord>* guesses) {
     for (std::size_t at = 0; at < line.size();) {
-        const CharKind kind = KindOfUnit(line[at]);
+        const CharKind kind = UnitKind(line[at]);
         if (!IsLetterKind(kind) && kind != CharKind::Digit) {
             out.push_back(line[at++]);
             continue;
