@@ -396,11 +396,17 @@ struct ReverseRecoder::Impl {
     };
     std::vector<AskedReading> askedReadings;
     std::u16string askedUnits;
-    std::vector<int> subtreeSizes; // Search's count of steps below hopeless ones
-    // For StepsBelow, by position: each step that may follow there and how much its estimate
-    // rises, once listed.
-    std::vector<std::vector<std::pair<std::uint16_t, int>>> risesAfter;
-    std::vector<bool> risesListed;
+    // Search's count of steps below hopeless ones, by position and slack (of subtreeSlacks).
+    std::vector<int> subtreeSizes;
+    std::size_t subtreeSlacks = 1;
+    // For StepsBelow: the steps that may follow at a position, by where they lead and how much
+    // their estimates rise; each position's range in `rises` (first -1 until listed).
+    struct Rise {
+        std::uint16_t next = 0;
+        int rise = 0;
+    };
+    std::vector<Rise> rises;
+    std::vector<std::pair<int, int>> risesOf;
     WordMemory remembered;
 
     // Scratch space of one word, kept between words.
@@ -458,7 +464,9 @@ struct ReverseRecoder::Impl {
     MIRAVESK_HOT_INLINE inline void ForEachNextStepInlined(std::size_t position, int previous,
                                                            Take take);
     // At least as many as the steps below one at `position` whose estimates exceed its own by at
-    // most `slack` (kUnreachable: any), itself included, whatever its letter; at most `limit`.
+    // most `slack` (kUnreachable: any), itself included, whatever its letter; or at least
+    // `limit`, where counting stopped there. The counts are kept for the word, so a later call
+    // must pass no larger a limit.
     int StepsBelow(std::size_t position, int slack, int limit);
     // The search itself; with `prune`, steps through which no reading gives the word back are
     // left out, and false comes back when that may have changed the result.
@@ -996,33 +1004,33 @@ void ReverseRecoder::Impl::ForEachNextStepInlined(std::size_t position, int prev
 }
 
 int ReverseRecoder::Impl::StepsBelow(std::size_t position, int slack, int limit) {
-    const std::size_t slacks = subtreeSizes.size() / cheapest.size();
     const bool bounded = slack != kUnreachable;
-    int& known = subtreeSizes[position * slacks + static_cast<std::size_t>(bounded ? slack : 0)];
-    if (known >= 0)
-        return known;
-    if (!risesListed[position]) {
-        risesListed[position] = true;
-        risesAfter[position].clear();
+    const std::size_t at = position * subtreeSlacks + static_cast<std::size_t>(bounded ? slack : 0);
+    if (subtreeSizes[at] >= 0)
+        return subtreeSizes[at];
+    if (risesOf[position].first < 0) {
+        const int first = static_cast<int>(rises.size());
         if (position + 1 < cheapest.size()) {
             ForEachNextStep<true>(position, kAnyLetter,
                                   [&](const Edge&, std::size_t next, std::uint8_t, std::uint8_t,
                                       std::uint8_t, bool, int cost) {
-                                      risesAfter[position].emplace_back(
-                                          static_cast<std::uint16_t>(next),
-                                          cost + cheapest[next] - cheapest[position]);
+                                      const int rise = cost + cheapest[next] - cheapest[position];
+                                      rises.push_back({static_cast<std::uint16_t>(next), rise});
                                   });
         }
+        risesOf[position] = {first, static_cast<int>(rises.size())};
     }
     int count = 1;
-    for (const auto& [next, rise] : risesAfter[position]) {
+    // By index: the list grows while the steps below are counted.
+    for (int index = risesOf[position].first; index < risesOf[position].second; ++index) {
         if (count >= limit)
             break;
-        if (!bounded || rise <= slack)
-            count += StepsBelow(next, bounded ? slack - rise : kUnreachable, limit);
+        const Rise rise = rises[static_cast<std::size_t>(index)];
+        if (!bounded || rise.rise <= slack)
+            count += StepsBelow(rise.next, bounded ? slack - rise.rise : kUnreachable, limit);
     }
-    known = std::min(count, limit);
-    return known;
+    subtreeSizes[at] = std::min(count, limit);
+    return subtreeSizes[at];
 }
 
 bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool askDictionary,
@@ -1221,15 +1229,15 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
         // Beyond this the steps below are counted whatever their estimates.
         constexpr int kLargestSlack = 16;
         const bool bounded = slack <= kLargestSlack;
-        subtreeSizes.assign((n + 1) * static_cast<std::size_t>(bounded ? slack + 1 : 1), -1);
-        risesListed.assign(n + 1, false);
-        if (risesAfter.size() < n + 1)
-            risesAfter.resize(n + 1);
+        subtreeSlacks = static_cast<std::size_t>(bounded ? slack + 1 : 1);
+        subtreeSizes.assign((n + 1) * subtreeSlacks, -1);
+        rises.clear();
+        risesOf.assign(n + 1, {-1, -1});
         int total = searched;
         for (const HopelessStep& step : hopeless) {
             if (step.estimate <= last && total < kMaxSearchSteps)
                 total += StepsBelow(step.position, bounded ? last - step.estimate : kUnreachable,
-                                    kMaxSearchSteps);
+                                    kMaxSearchSteps - total);
         }
         sure = total < kMaxSearchSteps;
     }
