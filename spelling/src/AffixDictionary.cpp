@@ -375,6 +375,8 @@ bool AffixDictionary::ReadAffixes(std::u16string_view aff, std::string& reason) 
         }
         groupsOfNode[node].push_back(static_cast<std::uint32_t>(group));
     }
+    for (const auto& [code, child] : appendNodes_[0].children)
+        rootChildren_[code] = child;
     BuildProbes(groupsOfNode);
     return true;
 }
@@ -497,8 +499,6 @@ bool AffixDictionary::ReadStems(std::u16string_view dic, std::string& reason) {
 const AffixDictionary::Entry* AffixDictionary::Find(const Code* text, std::size_t length,
                                                     const Code* tail, std::size_t tailLength,
                                                     std::uint64_t hash) const {
-    if (!MayHold(hash))
-        return nullptr;
     const std::size_t mask = slots_.size() - 1;
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
@@ -516,7 +516,8 @@ const AffixDictionary::Entry* AffixDictionary::Find(const Code* text, std::size_
 }
 
 const AffixDictionary::Entry* AffixDictionary::Find(CodeSpan text) const {
-    return Find(text.data(), text.size(), nullptr, 0, Spread(HashOf(text.data(), text.size())));
+    const std::uint64_t hash = Spread(HashOf(text.data(), text.size()));
+    return MayHold(hash) ? Find(text.data(), text.size(), nullptr, 0, hash) : nullptr;
 }
 
 // Most texts looked up are no word: a small table of bits, one for each hash of an entry, tells
@@ -618,7 +619,9 @@ bool AffixDictionary::AcceptsByRule(CodeSpan word, const std::uint64_t* starts, 
     // The nodes of the appended texts the word ends in, longest last.
     std::uint32_t path[kLongestStem];
     std::size_t depth = 0;
-    for (std::uint32_t node = 0;;) {
+    path[depth++] = 0;
+    // The root has a child for most last letters: a table tells which.
+    for (std::uint32_t node = n > 1 ? rootChildren_[word[n - 1]] : 0; node != 0;) {
         path[depth++] = node;
         if (depth == n)
             break;
@@ -673,13 +676,10 @@ bool AffixDictionary::AcceptsByRule(CodeSpan word, const std::uint64_t* starts, 
     return false;
 }
 
-bool AffixDictionary::Accepts(CodeSpan word, bool hidden) const {
-    std::uint64_t starts[kLongestStem + 1];
-    starts[0] = 0;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        starts[i + 1] = Extend(starts[i], word[i]);
+bool AffixDictionary::Accepts(CodeSpan word, const std::uint64_t* starts, bool hidden) const {
+    const std::uint64_t hash = Spread(starts[word.size()]);
     if (const Entry* entry =
-            Find(word.data(), word.size(), nullptr, 0, Spread(starts[word.size()]));
+            MayHold(hash) ? Find(word.data(), word.size(), nullptr, 0, hash) : nullptr;
         entry != nullptr && (hidden || (entry->flags & kHiddenBit) == 0))
         return true;
     return AcceptsByRule(word, starts, hidden, false);
@@ -838,38 +838,45 @@ std::optional<bool> AffixDictionary::Check(std::u16string_view word) const {
 
 // Apart from Check, which mostly ends at the filter and so stays a short call.
 bool AffixDictionary::CheckCapitals(std::u16string_view word) const {
+    // The codes, the hash of each start of the word (see Extend) and the count of capitals.
     Code buffer[kLongestStem];
+    std::uint64_t starts[kLongestStem + 1];
     const CodeSpan codes(buffer, word.size());
     std::size_t upper = 0;
+    starts[0] = 0;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        buffer[i] = CodeOf(word[i]);
-        upper += kLowerCodes[buffer[i]] != buffer[i] ? 1 : 0;
+        const Code code = CodeOf(word[i]);
+        buffer[i] = code;
+        upper += kLowerCodes[code] != code ? 1 : 0;
+        starts[i + 1] = Extend(starts[i], code);
     }
     const auto lowerFrom = [&](std::size_t start) {
-        for (std::size_t i = start; i < word.size(); ++i)
+        for (std::size_t i = start; i < word.size(); ++i) {
             buffer[i] = kLowerCodes[buffer[i]];
+            starts[i + 1] = Extend(starts[i], buffer[i]);
+        }
     };
     switch (CapitalsOf(upper, kLowerCodes[buffer[0]] != buffer[0], word.size())) {
     case Capitals::None:
     case Capitals::Mixed:
     case Capitals::MixedInitial:
-        return Accepts(codes, true);
+        return Accepts(codes, starts, true);
     case Capitals::All:
         // As written, then with a capital initial, then in small letters.
-        if (Accepts(codes, true))
+        if (Accepts(codes, starts, true))
             return true;
         lowerFrom(1);
-        if (Accepts(codes, true))
+        if (Accepts(codes, starts, true))
             return true;
         break;
     case Capitals::Initial:
         // A hidden form does not count for a word written with a capital initial.
-        if (Accepts(codes, false))
+        if (Accepts(codes, starts, false))
             return true;
         break;
     }
     lowerFrom(0);
-    return Accepts(codes, true);
+    return Accepts(codes, starts, true);
 }
 
 std::size_t AffixDictionary::StemCount() const {

@@ -94,7 +94,8 @@ private:
     bool MayBeForm(std::uint64_t hash) const;
     template <typename Take> bool ForEachDerivedForm(const Entry& entry, Take take) const;
 
-    // The entry of the text followed by the tail, whose hash is given (spread, see Spread).
+    // The entry of the text followed by the tail, whose hash is given (spread, see Spread) and
+    // known to pass MayHold.
     const Entry* Find(const Code* text, std::size_t length, const Code* tail,
                       std::size_t tailLength, std::uint64_t hash) const;
     const Entry* Find(CodeSpan text) const;
@@ -109,9 +110,10 @@ private:
     bool CheckCapitals(std::u16string_view word) const;
     // Works out probes_ and probeRules_ from the groups and the appended texts' nodes.
     void BuildProbes(const std::vector<std::vector<std::uint32_t>>& groupsOfNode);
-    // Whether the word (codes) is a stem or a stem with a suffix; `hidden` lets the capitalised
-    // forms of all-capital stems count.
-    bool Accepts(CodeSpan word, bool hidden) const;
+    // Whether the word (codes) is a stem or a stem with a suffix; `starts` holds the hash of each
+    // start of the word (see Extend); `hidden` lets the capitalised forms of all-capital stems
+    // count.
+    bool Accepts(CodeSpan word, const std::uint64_t* starts, bool hidden) const;
     // The same, counting only the forms of stems that are (realStems) or are not hidden;
     // `starts` holds the hash of each start of the word (see Extend).
     bool AcceptsByRule(CodeSpan word, const std::uint64_t* starts, bool hidden,
@@ -125,8 +127,9 @@ private:
     std::vector<std::uint64_t> formFilter_;
     std::vector<RuleGroup> groups_;
     std::vector<AppendNode> appendNodes_;
-    std::vector<GroupProbe> probes_; // by node of the appended texts
-    std::vector<Rule> probeRules_;   // with the condition after the stripped text's part
+    std::array<std::uint32_t, 256> rootChildren_{}; // by code; 0 none
+    std::vector<GroupProbe> probes_;                // by node of the appended texts
+    std::vector<Rule> probeRules_; // with the condition after the stripped text's part
     std::vector<CodeSet> conditions_;
     std::vector<Codes> groupAppends_;          // the text each group appends
     std::array<std::uint8_t, 256> flagBits_{}; // a flag byte's bit + 1, 0 unused
