@@ -378,6 +378,14 @@ struct ReverseRecoder::Impl {
     // only where both cases agree in capitals).
     std::unique_ptr<detail::ContextMatcher> matcher;
     std::vector<std::u16string> textsInCapitals;
+    // The same texts with their first four units packed, so that most are compared with the
+    // word at once; the word's units from each place packed alike, 0 past its end.
+    struct PackedText {
+        std::uint64_t units = 0;
+        std::uint64_t mask = 0;
+    };
+    std::vector<PackedText> packedTexts;
+    std::vector<std::uint64_t> foldedWindows;
     // Indexes into textsInCapitals: a letter's text after a letter (kEdgeNeighbour: at the start
     // of a word), -1 where no rule says; else its text before a letter (kEdgeNeighbour: at the
     // end of a word), -1 where that hangs on the letter's case.
@@ -444,10 +452,10 @@ struct ReverseRecoder::Impl {
     // start of the word: whether its last letters recode to the rest; nothing where their texts
     // hang on case.
     std::optional<bool> EndGivesTheWordBack(const Step& step) const;
-    // The forward text in capitals of `letter` between `previous` (-1: the start of the word)
-    // and `next` (kEdgeNeighbour: the end of the word); nullptr when it depends on the letter's
-    // case.
-    const std::u16string* ForwardTextInCapitals(int previous, int letter, int next) const;
+    // The index in textsInCapitals of the forward text of `letter` between `previous` (-1: the
+    // start of the word) and `next` (kEdgeNeighbour: the end of the word); -1 when it depends
+    // on the letter's case.
+    int ForwardTextInCapitals(int previous, int letter, int next) const;
     // The Russian dictionary's answer, kept (remember) or taken from the answers kept.
     bool KnowsReading(const std::u16string& reading, bool remember);
     // Calls take(edge, letter, before, after, ending, cost) for each step that follows one at
@@ -475,9 +483,13 @@ struct ReverseRecoder::Impl {
                     bool& sure);
 
     // Whether the word in capitals has `text` at `at`; the texts are a few units long.
-    bool FoldedHas(std::size_t at, const std::u16string& text) const {
+    bool FoldedHas(std::size_t at, int textIndex) const {
+        const auto index = static_cast<std::size_t>(textIndex);
+        const std::u16string& text = textsInCapitals[index];
         if (at + text.size() > folded.size())
             return false;
+        if (text.size() <= 4)
+            return (foldedWindows[at] & packedTexts[index].mask) == packedTexts[index].units;
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (folded[at + i] != text[i])
                 return false;
@@ -604,6 +616,13 @@ ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts
                 if (neighbour < kLetterCount)
                     endingText[at][by] =
                         static_cast<std::int16_t>(matcher->EndingIndex(letter, neighbour));
+            }
+        }
+        for (const std::u16string& text : textsInCapitals) {
+            PackedText& packed = packedTexts.emplace_back();
+            for (std::size_t i = 0; i < text.size() && i < 4; ++i) {
+                packed.units |= std::uint64_t{text[i]} << (16 * i);
+                packed.mask |= std::uint64_t{0xFFFF} << (16 * i);
             }
         }
     }
@@ -898,35 +917,33 @@ std::optional<bool> ReverseRecoder::Impl::EndGivesTheWordBack(const Step& step) 
                         [static_cast<std::size_t>(tail[static_cast<std::size_t>(count - 1)])]
             : -1;
     std::size_t length = step.forwardLength;
-    const auto agrees = [&](const std::u16string& text) {
+    const auto agrees = [&](int text) {
         if (!FoldedHas(length, text))
             return false;
-        length += text.size();
+        length += textsInCapitals[static_cast<std::size_t>(text)].size();
         return true;
     };
     const int single = ending >= 0 ? count - 2 : count;
     for (int i = 0; i < single; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        const std::u16string* text =
+        const int text =
             ForwardTextInCapitals(i == 0 ? previous : tail[at - 1], tail[at],
                                   i + 1 < count ? tail[at + 1] : detail::kEdgeNeighbour);
-        if (text == nullptr)
+        if (text < 0)
             return std::nullopt;
-        if (!agrees(*text))
+        if (!agrees(text))
             return false;
     }
-    if (ending >= 0 && !agrees(textsInCapitals[static_cast<std::size_t>(ending)]))
+    if (ending >= 0 && !agrees(ending))
         return false;
     return length == folded.size();
 }
 
-const std::u16string* ReverseRecoder::Impl::ForwardTextInCapitals(int previous, int letter,
-                                                                  int next) const {
+int ReverseRecoder::Impl::ForwardTextInCapitals(int previous, int letter, int next) const {
     const auto at = static_cast<std::size_t>(letter);
-    int text = textAfter[at][static_cast<std::size_t>(previous < 0 ? kLetterCount : previous)];
-    if (text < 0)
-        text = textBefore[at][static_cast<std::size_t>(next)];
-    return text >= 0 ? &textsInCapitals[static_cast<std::size_t>(text)] : nullptr;
+    const int text =
+        textAfter[at][static_cast<std::size_t>(previous < 0 ? kLetterCount : previous)];
+    return text >= 0 ? text : textBefore[at][static_cast<std::size_t>(next)];
 }
 
 bool ReverseRecoder::Impl::KnowsReading(const std::u16string& reading, bool remember) {
@@ -1038,6 +1055,15 @@ bool ReverseRecoder::Impl::Search(std::u16string_view word, bool capitals, bool 
                                   int& readingsBack) {
     askedReadings.clear();
     askedUnits.clear();
+    if (matcher != nullptr) {
+        foldedWindows.resize(folded.size() + 1);
+        std::uint64_t window = 0;
+        foldedWindows[folded.size()] = 0;
+        for (std::size_t at = folded.size(); at-- > 0;) {
+            window = window << 16 | folded[at];
+            foldedWindows[at] = window;
+        }
+    }
     bool sure = true;
     const bool found = SearchOnce(word, capitals, askDictionary, matcher != nullptr, known, several,
                                   plain, readingsBack, sure);
@@ -1186,13 +1212,13 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
                 bool told = true;
                 bool agrees = true;
                 const auto follow = [&](int previous, int middle, int following) {
-                    const std::u16string* text = ForwardTextInCapitals(previous, middle, following);
-                    if (text == nullptr) {
+                    const int text = ForwardTextInCapitals(previous, middle, following);
+                    if (text < 0) {
                         told = false;
                         return;
                     }
-                    agrees = FoldedHas(length, *text);
-                    length += text->size();
+                    agrees = FoldedHas(length, text);
+                    length += textsInCapitals[static_cast<std::size_t>(text)].size();
                 };
                 if (letterFollows)
                     follow(letterBefore, step.letter, before != kNoLetter ? before : letter);
