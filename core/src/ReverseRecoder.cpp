@@ -147,6 +147,9 @@ struct Choice {
     std::uint8_t letter = 0;
     CaseSource caseSource = CaseSource::Text;
     std::uint8_t second = kNoLetter; // the second letter of a word's ending read as one
+    // What reading it costs, set in the lists a word's lattice reads: its place among the
+    // readings of its text, 0 for an ending (the spelling rules tell endings apart).
+    std::uint8_t rank = 0;
 };
 
 // A letter that a context rule leaves out where a neighbour in `neighbours` (or the word's edge)
@@ -654,6 +657,10 @@ ReverseRecoder::Impl::Impl(const RecodingRules& rules, ReverseDictionaries dicts
             }
             if (fitting.empty())
                 fitting = *node.choices;
+            for (std::size_t rank = 0; rank < fitting.size(); ++rank) {
+                if (fitting[rank].second == kNoLetter)
+                    fitting[rank].rank = static_cast<std::uint8_t>(rank);
+            }
             int variants = static_cast<int>(fitting.size());
             for (const Choice& choice : fitting) {
                 if (IsConsonant(choice.letter))
@@ -977,11 +984,8 @@ void ReverseRecoder::Impl::ForEachNextStepInlined(std::size_t position, int prev
         const Choice* const choicesEnd = edge.choices + edge.count;
         for (const Choice* reading = edge.choices; reading != choicesEnd; ++reading) {
             const Choice& choice = *reading;
-            const auto i = static_cast<int>(reading - edge.choices);
             const std::uint8_t letter = choice.letter;
-            // The readings of an ending cost the same: the spelling rules tell them apart.
-            const int rank = choice.second != kNoLetter ? 0 : i;
-            const int cost = edge.cost + rank + costsAfterPrevious[letter];
+            const int cost = edge.cost + choice.rank + costsAfterPrevious[letter];
             if (choice.second != kNoLetter) { // an ending: both letters at once
                 take(edge, next, letter, kNoLetter, choice.second, true, cost);
                 continue;
