@@ -654,6 +654,11 @@ bool AffixDictionary::AcceptsByRule(CodeSpan word, const std::uint64_t* starts, 
                 if ((fitting & rule.flag) != 0 || rule.conditionCount > kept)
                     continue;
                 const CodeSet* sets = conditions_.data() + rule.firstCondition;
+                if (rule.conditionCount == 1) { // the most frequent: one letter before the strip
+                    if ((sets[0][lastWord] & lastBit) != 0)
+                        fitting |= rule.flag;
+                    continue;
+                }
                 const Code* code = keptEnd;
                 std::uint32_t k = 0;
                 for (; k < rule.conditionCount; ++k) {
