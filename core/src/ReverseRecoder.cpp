@@ -1207,6 +1207,10 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
             [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
                 std::uint8_t after, bool ending, int cost) {
                 const int estimate = step.cost + cost + cheapest[next];
+                // Beyond the margin a step could not come before the last one taken, so whether
+                // it was hopeless tells nothing either.
+                if (beyondMargin(estimate))
+                    return;
                 // The texts of step.letter and of `before` no longer hang on what comes after
                 // them, unless an ending may take them in.
                 const bool last = next == n;
@@ -1232,8 +1236,6 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
                     hopeless.push_back({static_cast<std::uint16_t>(next), estimate});
                     return;
                 }
-                if (beyondMargin(estimate))
-                    return;
                 Step& added =
                     steps.emplace_back(makeStep(edge, next, letter, before, after, ending, cost));
                 added.forwardKnown = told;
