@@ -512,6 +512,14 @@ struct ReverseRecoder::Impl {
         return -1;
     }
 
+    // The letter read just before a step's own letter: a vanished one, else its parent's; -1 at
+    // the start of the word.
+    int LetterBefore(const Step& step) const {
+        if (step.before != kNoLetter)
+            return step.before;
+        return step.parent > 0 ? steps[static_cast<std::size_t>(step.parent)].letter : -1;
+    }
+
     // KindOfUnit, ASCII from a table.
     CharKind UnitKind(char16_t unit) const {
         return unit < asciiKinds.size() ? asciiKinds[unit] : KindOfUnit(unit);
@@ -527,8 +535,6 @@ struct ReverseRecoder::Impl {
     // The reading of a word, valid until the next call.
     WordReading ReadWord(std::u16string_view word);
     Remembered ReadLongWord(std::u16string_view word) const;
-    // Puts the word in capitals in `folded`.
-    void FoldWord(std::u16string_view word);
     // Builds the lattice of a word whose kinds and folded text are in place.
     bool BuildLattice(std::u16string_view word);
     // Puts the reading of a step of the word of the last BuildLattice in text. capitals: whether
@@ -898,13 +904,9 @@ std::optional<bool> ReverseRecoder::Impl::EndGivesTheWordBack(const Step& step) 
     int previous = -1;
     if (step.parent > 0) {
         const Step& parent = steps[static_cast<std::size_t>(step.parent)];
-        const int beforeParent =
-            parent.before != kNoLetter
-                ? parent.before
-                : (parent.parent > 0 ? steps[static_cast<std::size_t>(parent.parent)].letter : -1);
         if (step.before == kNoLetter && step.after == kNoLetter &&
             endingText[parent.letter][step.letter] >= 0) {
-            previous = beforeParent;
+            previous = LetterBefore(parent);
             add(parent.letter);
         } else if (step.before != kNoLetter && step.after != kNoLetter) {
             return std::nullopt; // no step is made so
@@ -1198,10 +1200,7 @@ bool ReverseRecoder::Impl::SearchOnce(std::u16string_view word, bool capitals, b
             continue;
         }
         // The letter before step.letter, whose forward text is known once the next one is.
-        const int letterBefore =
-            step.before != kNoLetter
-                ? step.before
-                : (step.parent > 0 ? steps[static_cast<std::size_t>(step.parent)].letter : -1);
+        const int letterBefore = LetterBefore(step);
         ForEachNextStep(
             step.position, step.letter,
             [&](const Edge& edge, std::size_t next, std::uint8_t letter, std::uint8_t before,
@@ -1309,24 +1308,6 @@ Remembered ReverseRecoder::Impl::ReadLongWord(std::u16string_view word) const {
     return {std::move(text), false};
 }
 
-void ReverseRecoder::Impl::FoldWord(std::u16string_view word) {
-    // ASCII and а-я as they come, the rest (from the first other unit on) as AppendUpperCased
-    // does it.
-    folded.resize(word.size());
-    for (std::size_t at = 0; at < word.size(); ++at) {
-        const char16_t unit = word[at];
-        if (unit < 0x80) {
-            folded[at] = unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - 0x20) : unit;
-        } else if (unit >= 0x0430 && unit <= 0x044F) {
-            folded[at] = static_cast<char16_t>(unit - 0x20);
-        } else {
-            folded.resize(at);
-            AppendUpperCased(word.substr(at), folded);
-            return;
-        }
-    }
-}
-
 WordReading ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
     if (word.size() > kLongestCheckedWord) {
         longWord = ReadLongWord(word);
@@ -1340,7 +1321,8 @@ WordReading ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
     std::u16string_view text = word;
     std::u16string_view trailing;
     bool guessedWord = false;
-    FoldWord(word);
+    folded.clear();
+    AppendUpperCased(word, folded);
     kinds.resize(word.size());
     int capitalCount = 0;
     for (std::size_t at = 0; at < word.size(); ++at) {
@@ -1404,7 +1386,8 @@ WordReading ReverseRecoder::Impl::ReadWord(std::u16string_view word) {
             guessedWord = several;
         } else if (hasRussian && core > 0 && core < word.size()) {
             const std::u16string_view front = word.substr(0, core);
-            FoldWord(front);
+            folded.clear();
+            AppendUpperCased(front, folded);
             int frontReadings = 0;
             found = folded.size() == front.size() && BuildLattice(front) &&
                     Search(front, capitals, pathCount[0] > 1 || *english, knownReading, several,
